@@ -1,0 +1,90 @@
+#pragma once
+// Base of everything attached to an entity. Overridable lifecycle hooks run in the
+// frame's phases (see Engine).
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace wisp {
+
+class Entity;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Entity& entity() const { return *_entity; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    // Behaviour switch; Transform ignores it.
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Routines belong to this component: dropped when it is destroyed or its entity
+    // becomes inactive. The body runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Type name as registered for content; "" for unregistered types.
+    virtual const char* TypeName() const { return ""; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+
+    bool HasAwoken() const { return _awoken; }
+    bool HasStarted() const { return _started; }
+
+private:
+    friend class Entity;
+    friend class Engine;
+    Entity* _entity = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _onEnableCalled = false;
+    bool _started = false;
+    bool _startQueued = false;
+};
+
+} // namespace wisp
+
+#include "engine/core/Entity.h"
+
+namespace wisp {
+template <class T> T* Component::GetComponent() const { return _entity->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _entity->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _entity->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return _entity->GetComponentInParent<T>(); }
+} // namespace wisp
