@@ -1,5 +1,7 @@
 # House warning set; applied per target so third-party headers stay quiet.
 function(wisp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers
+    # GCC 12 reports false -Wrestrict positives inside std::string concatenation (GCC bug 105329).
+    -Wno-restrict)
 endfunction()

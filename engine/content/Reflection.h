@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -37,6 +38,7 @@ using Json = nlohmann::json;
 // Maps objects of a source tree to their copies during instantiation.
 class CloneMap {
 public:
+    void Reserve(size_t n) { _map.reserve(n); }
     void Add(const Object* source, Object* copy) { _map[source] = copy; }
     Object* Find(const Object* source) const {
         auto it = _map.find(source);
@@ -44,7 +46,7 @@ public:
     }
 
 private:
-    std::map<const Object*, Object*> _map;
+    std::unordered_map<const Object*, Object*> _map;
 };
 
 // What a field reader needs: asset loading, deferred reference resolution, error context.

@@ -151,6 +151,7 @@ void DontDestroyOnLoad(Entity* entity);
 
 } // namespace wisp
 
+#include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 
 namespace wisp {

@@ -1,0 +1,103 @@
+// Events, random numbers, handles and math conventions.
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/math/Math.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace wisp;
+
+namespace {
+struct Listener {
+    int hits = 0;
+    void OnValue(int v) { hits += v; }
+    void Other(int) { hits += 100; }
+};
+} // namespace
+
+TEST(EventTest, AddAndRemoveByIdentity) {
+    Event<int> e;
+    Listener a, b;
+    e.Add(&a, &Listener::OnValue);
+    e.Add(&a, &Listener::Other);
+    e.Add(&b, &Listener::OnValue);
+    e.Remove(&a, &Listener::OnValue);
+    e.Invoke(1);
+    EXPECT_EQ(a.hits, 100);
+    EXPECT_EQ(b.hits, 1);
+    e.Remove(&b, &Listener::Other); // not registered: nothing happens
+    EXPECT_EQ(e.Count(), 2u);
+}
+
+TEST(EventTest, ListenersChangedWhileRaising) {
+    Event<> e;
+    int first = 0, added = 0;
+    Event<>::ListenerId self = 0;
+    self = e.Add([&] {
+        ++first;
+        e.Remove(self);
+        e.Add([&] { ++added; });
+    });
+    e.Invoke();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(added, 0);
+    e.Invoke();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(added, 1);
+}
+
+TEST(RandomTest, RangesAndSeeds) {
+    Random::Seed(42);
+    std::vector<float> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Random::Value());
+    Random::Seed(42);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Value(), first[size_t(i)]);
+    std::set<int> seen;
+    for (int i = 0; i < 1000; ++i) {
+        int r = Random::Range(2, 5);
+        EXPECT_GE(r, 2);
+        EXPECT_LT(r, 5);
+        seen.insert(r);
+        float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(Random::Range(7, 7), 7);
+    EXPECT_EQ(Random::Range(7, 3), 7);
+}
+
+TEST(HandleTest, InstanceIdsAreUniqueAndHandlesNeverResolveReusedSlots) {
+    Engine engine;
+    Entity* a = Entity::Create("a");
+    int32_t idA = a->GetInstanceID();
+    Ref<Entity> ha(a);
+    DestroyImmediate(a);
+    Entity* b = Entity::Create("b"); // may take the freed slot
+    EXPECT_NE(b->GetInstanceID(), idA);
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(Ref<Entity>(b).Get(), b);
+}
+
+TEST(MathTest, Conventions) {
+    // Positive yaw turns clockwise seen from above: forward becomes right.
+    Vec3 turned = math::Euler(0, 90, 0) * math::Forward();
+    EXPECT_NEAR(turned.x, 1, 1e-5);
+    EXPECT_NEAR(turned.z, 0, 1e-5);
+    // z, then x, then y.
+    Quat q = math::Euler(30, 40, 50);
+    Quat manual = math::AngleAxis(40, math::Up()) * math::AngleAxis(30, math::Right()) * math::AngleAxis(50, math::Forward());
+    EXPECT_LT(math::Angle(q, manual), 0.01f);
+    Vec3 e = math::ToEuler(q);
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 40, 1e-3);
+    EXPECT_NEAR(e.z, 50, 1e-3);
+    EXPECT_EQ(math::Normalized(Vec3(0.000001f, 0, 0)), Vec3(0));
+    EXPECT_NEAR(math::SignedAngle(math::Forward(), math::Right(), math::Up()), 90, 1e-4);
+    Quat look = math::LookRotation({1, 0, 0});
+    EXPECT_NEAR((look * math::Forward()).x, 1, 1e-5);
+    EXPECT_NEAR(math::Angle(math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 30), math::Identity()), 30, 1e-3);
+}
