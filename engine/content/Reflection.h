@@ -114,6 +114,7 @@ std::string ExpectNumber(const Json& v);
 std::string ReadFloats(const Json& v, float* out, int n, const char* what);
 
 template <class M, class = void> struct Traits;
+template <class M> void CopyValue(M& dst, const M& src, const CloneMap& map);
 
 template <> struct Traits<bool> {
     static const char* Name() { return "bool"; }

@@ -73,6 +73,14 @@ void Resources::SetRoot(const fs::path& root) {
 
 void Resources::ClearCache() { S().cache.clear(); }
 
+bool Resources::KindOfFile(const std::string& fileName, std::type_index& type, std::string& extension) {
+    const LoaderEntry* e = EntryForFile(fileName);
+    if (!e) return false;
+    type = e->type;
+    extension = e->extension;
+    return true;
+}
+
 std::vector<std::string> Resources::Extensions(std::type_index type) {
     std::vector<std::string> out;
     for (const LoaderEntry& e : S().loaders)

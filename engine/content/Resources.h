@@ -52,6 +52,8 @@ public:
     // Checks that a resource path stays inside the content folder.
     static bool IsSafePath(const std::string& path, std::string& error);
     static void ClearCache();
+    // The asset type and extension a file name loads as; false for files no loader takes.
+    static bool KindOfFile(const std::string& fileName, std::type_index& type, std::string& extension);
     // Every registered extension for a type.
     static std::vector<std::string> Extensions(std::type_index type);
 };
