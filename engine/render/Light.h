@@ -1,0 +1,20 @@
+#pragma once
+// A directional light: shines along its entity's +z, everywhere at once.
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+namespace wisp {
+
+class Light : public Component {
+public:
+    WISP_TYPE(Light)
+
+    Color color = colors::White;
+    float intensity = 1;
+
+    // World direction the light travels in.
+    Vec3 direction() const;
+};
+
+} // namespace wisp

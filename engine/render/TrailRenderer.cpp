@@ -1,0 +1,42 @@
+#include "engine/render/TrailRenderer.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace wisp {
+
+Color TrailRenderer::startColor() const { return colorGradient.Evaluate(0); }
+Color TrailRenderer::endColor() const { return colorGradient.Evaluate(1); }
+void TrailRenderer::SetStartColor(const Color& color) { SetEndKey(color, true); }
+void TrailRenderer::SetEndColor(const Color& color) { SetEndKey(color, false); }
+
+void TrailRenderer::SetEndKey(const Color& color, bool first) {
+    auto colorKeys = colorGradient.colorKeys();
+    auto alphaKeys = colorGradient.alphaKeys();
+    if (colorKeys.empty()) colorKeys.push_back({Vec3(1), first ? 0.0f : 1.0f});
+    if (alphaKeys.empty()) alphaKeys.push_back({1, first ? 0.0f : 1.0f});
+    (first ? colorKeys.front() : colorKeys.back()).color = Vec3(color);
+    (first ? alphaKeys.front() : alphaKeys.back()).alpha = color.a;
+    colorGradient.SetKeys(std::move(colorKeys), std::move(alphaKeys));
+}
+
+void TrailRenderer::LateUpdate() {
+    double now = Time::timeAsDouble();
+    while (!_points.empty() && now - _points.front().time > double(time)) _points.pop_front();
+    if (!emitting) return;
+    Vec3 head = transform().position();
+    if (_points.empty() || glm::distance(_points.back().position, head) >= minVertexDistance)
+        _points.push_back({head, now});
+}
+
+WISP_REGISTER(TrailRenderer, [](auto& t) {
+    t.template Base<Renderer>()
+        .Field("emitting", &TrailRenderer::emitting)
+        .Field("time", &TrailRenderer::time)
+        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Field("startWidth", &TrailRenderer::startWidth)
+        .Field("endWidth", &TrailRenderer::endWidth)
+        .Field("colorGradient", &TrailRenderer::colorGradient);
+})
+
+} // namespace wisp
