@@ -1,0 +1,19 @@
+#pragma once
+// A widget that raises onClick when a press on it is released over it.
+#include "engine/content/Reflection.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace wisp {
+
+class Button : public Selectable {
+public:
+    WISP_TYPE(Button)
+
+    Event<> onClick;
+
+protected:
+    void OnClick() override { onClick.Invoke(); }
+};
+
+} // namespace wisp

@@ -1,0 +1,311 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace wisp {
+namespace {
+
+constexpr int kDefaultFontSize = 14;
+
+// Sibling indices from the scene root down: compares entities in scene order.
+std::vector<size_t> SceneOrderKey(const Entity& entity) {
+    std::vector<size_t> key;
+    for (const Entity* e = &entity; e; e = e->parent()) {
+        const std::vector<Entity*>& siblings = e->parent() ? e->parent()->children() : Engine::Get().roots();
+        key.push_back(size_t(std::find(siblings.begin(), siblings.end(), e) - siblings.begin()));
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+bool HasCanvasAbove(const Entity& entity) {
+    for (const Entity* e = entity.parent(); e; e = e->parent())
+        if (e->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+} // namespace
+
+class UISystem::Router final : public PointerRouter {
+public:
+    explicit Router(UISystem& ui) : _ui(ui) {}
+    bool PointerDown(Vec2 p) override { return _ui.PointerDown(p); }
+    void PointerMove(Vec2 p) override { _ui.PointerMove(p); }
+    void PointerUp(Vec2 p) override { _ui.PointerUp(p); }
+    void PointerCancel() override { _ui.PointerCancel(); }
+
+private:
+    UISystem& _ui;
+};
+
+UISystem::UISystem() : _router(std::make_shared<Router>(*this)) {}
+
+UISystem::~UISystem() = default;
+
+UISystem& UISystem::Get() {
+    if (UISystem* ui = Find()) return *ui;
+    InputSystem& input = InputSystem::Get();
+    UISystem* ui = Engine::Get().AddSystem(std::make_unique<UISystem>());
+    input.SetPointerRouter(ui->_router);
+    return *ui;
+}
+
+UISystem* UISystem::Find() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<UISystem>() : nullptr;
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), Ref<Canvas>(canvas)) == _canvases.end())
+        _canvases.emplace_back(canvas);
+    _layoutDirty = true;
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(_canvases, Ref<Canvas>(canvas));
+    _layoutDirty = true;
+}
+
+// ---- layout -------------------------------------------------------------------
+
+void UISystem::EnsureLayout() {
+    int frame = Engine::Get().time().frameCount;
+    if (_layoutDirty || frame != _layoutFrame) Layout();
+}
+
+void UISystem::Layout() {
+    _layoutFrame = Engine::Get().time().frameCount;
+    _layoutDirty = false;
+    _nodes.clear();
+    _graphics.clear();
+    _rows.clear();
+    std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+
+    struct Root {
+        Canvas* canvas;
+        std::vector<size_t> order;
+    };
+    std::vector<Root> roots;
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* c = ref.Get();
+        if (c->isActiveAndEnabled() && !HasCanvasAbove(c->entity())) roots.push_back({c, SceneOrderKey(c->entity())});
+    }
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.order < b.order;
+    });
+    for (const Root& r : roots) Walk(r.canvas->entity(), r.canvas->LocalRect(), r.canvas->Mapping(), nullptr, true);
+}
+
+void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapping, Selectable* above,
+                    bool isCanvasRoot) {
+    if (!entity.activeInHierarchy()) return;
+    Rect rect = parentRect;
+    UIMapping mapping = parentMapping;
+    Selectable* own = nullptr;
+    Node node;
+    node.firstGraphic = uint32_t(_graphics.size());
+    const Component* transform = &entity.transform();
+    for (const auto& c : entity.components()) {
+        if (c.get() == transform) continue;
+        if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+            if (!isCanvasRoot) rt->Layout(parentRect, parentMapping, rect, mapping);
+        } else if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (!g->enabled()) continue;
+            _graphics.push_back(g);
+            node.raycastTarget |= g->raycastTarget;
+        } else if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !own) {
+            own = s;
+        }
+    }
+    node.rect = mapping.Apply(rect);
+    node.pixelScale = mapping.scale.y;
+    node.graphicCount = uint32_t(_graphics.size()) - node.firstGraphic;
+    node.ownWidget = own != nullptr;
+    Selectable* widget = own ? own : above;
+    node.hasWidget = widget != nullptr;
+    node.widget = widget;
+    _nodes.push_back(node);
+    if (own && own == _openDropdown.Get() && _openDropdown->expanded()) LayoutDropdownRows(node.rect, node.pixelScale);
+    for (Entity* child : entity.children()) Walk(*child, rect, mapping, widget, false);
+}
+
+void UISystem::LayoutDropdownRows(const Rect& rect, float pixelScale) {
+    const Dropdown& dd = *_openDropdown;
+    float h = dd.itemHeight > 0 ? dd.itemHeight * pixelScale : rect.height();
+    auto n = float(dd.options().size());
+    // Below the dropdown, or above it when only that fits on the screen.
+    bool above = rect.min.y - n * h < 0 && rect.max.y + n * h <= Input::screenHeight();
+    float top = above ? rect.max.y + n * h : rect.min.y;
+    for (size_t i = 0; i < dd.options().size(); ++i) {
+        float rowTop = top - float(i) * h;
+        _rows.push_back({{rect.min.x, rowTop - h}, {rect.max.x, rowTop}});
+    }
+    _rowPixelScale = pixelScale;
+}
+
+Dropdown* UISystem::OpenDropdown() {
+    Dropdown* dd = _openDropdown.Get();
+    return dd && dd->expanded() ? dd : nullptr;
+}
+
+void UISystem::SetOpenDropdown(Dropdown* dropdown) {
+    if (Dropdown* previous = OpenDropdown(); previous && previous != dropdown) previous->Hide();
+    _openDropdown = dropdown;
+    _layoutDirty = true;
+}
+
+const std::vector<Rect>& UISystem::dropdownRows() {
+    EnsureLayout();
+    return _rows;
+}
+
+// ---- hits ----------------------------------------------------------------------
+
+Selectable* UISystem::WidgetAt(Vec2 position) {
+    EnsureLayout();
+    for (size_t i = _nodes.size(); i-- > 0;) {
+        const Node& n = _nodes[i];
+        if (!n.rect.Contains(position)) continue;
+        if (n.ownWidget || (n.raycastTarget && n.hasWidget)) {
+            Selectable* s = n.widget.Get();
+            if (s && s->IsInteractable()) return s;
+            continue; // not interactable: the press goes through
+        }
+        if (n.raycastTarget) return nullptr; // a plain graphic covers what lies beneath
+    }
+    return nullptr;
+}
+
+int UISystem::RowAt(Vec2 position) {
+    EnsureLayout();
+    for (size_t i = 0; i < _rows.size(); ++i)
+        if (_rows[i].Contains(position)) return int(i);
+    return -1;
+}
+
+bool UISystem::PointerDown(Vec2 position) {
+    _lastPosition = position;
+    if (OpenDropdown()) {
+        // The open list is modal: any press belongs to it.
+        _pressOnList = true;
+        _pressRow = RowAt(position);
+        return true;
+    }
+    Selectable* s = WidgetAt(position);
+    if (!s) return false;
+    _pressed = s;
+    s->OnPointerDown(position);
+    _layoutDirty = true;
+    return true;
+}
+
+void UISystem::PointerMove(Vec2 position) {
+    _lastPosition = position;
+    if (Selectable* s = _pressed.Get(); s && s->IsInteractable()) {
+        s->OnDrag(position);
+        _layoutDirty = true;
+    }
+}
+
+void UISystem::PointerUp(Vec2 position) {
+    _lastPosition = position;
+    if (_pressOnList) {
+        _pressOnList = false;
+        int row = RowAt(position);
+        if (Dropdown* dd = OpenDropdown()) {
+            dd->Hide();
+            _layoutDirty = true;
+            if (row >= 0 && row == _pressRow) dd->SetValue(row);
+        }
+        return;
+    }
+    Selectable* s = _pressed.Get();
+    _pressed.Reset();
+    if (!s) return;
+    s->OnPointerUp(position);
+    _layoutDirty = true;
+    if (s->IsInteractable() && WidgetAt(position) == s) {
+        s->OnClick();
+        _layoutDirty = true;
+    }
+}
+
+void UISystem::PointerCancel() {
+    _pressOnList = false;
+    if (Selectable* s = _pressed.Get()) s->OnPointerUp(_lastPosition);
+    _pressed.Reset();
+    _layoutDirty = true;
+}
+
+// ---- drawing -------------------------------------------------------------------
+
+const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
+    Layout();
+    _drawList.clear();
+    for (const Node& n : _nodes) {
+        for (uint32_t i = 0; i < n.graphicCount; ++i) {
+            const Graphic* g = _graphics[n.firstGraphic + i];
+            UIDrawItem item;
+            item.rect = n.rect;
+            item.color = g->drawColor();
+            item.source = g;
+            if (const auto* image = dynamic_cast<const Image*>(g)) {
+                item.kind = UIDrawItem::Kind::Image;
+                item.sprite = image->sprite;
+                item.imageType = image->type;
+                item.fillMethod = image->fillMethod;
+                item.fillOrigin = image->fillOrigin;
+                item.fillAmount = image->fillAmount();
+                item.fillClockwise = image->fillClockwise;
+                item.preserveAspect = image->preserveAspect;
+                item.visibleRect = image->FilledRect(n.rect);
+            } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                item.kind = UIDrawItem::Kind::Text;
+                item.text = text->text;
+                item.fontSize = float(text->fontSize) * n.pixelScale;
+                item.alignment = text->alignment;
+            } else {
+                continue;
+            }
+            _drawList.push_back(std::move(item));
+        }
+    }
+    if (const Dropdown* dd = OpenDropdown()) {
+        const Text* caption = dd->captionText.Get();
+        float fontSize = float(caption ? caption->fontSize : kDefaultFontSize) * _rowPixelScale;
+        for (size_t i = 0; i < _rows.size(); ++i) {
+            UIDrawItem row;
+            row.kind = UIDrawItem::Kind::Image;
+            row.rect = row.visibleRect = _rows[i];
+            row.color = int(i) == dd->value() ? dd->selectedItemColor : dd->itemColor;
+            row.source = dd;
+            _drawList.push_back(row);
+            UIDrawItem label;
+            label.kind = UIDrawItem::Kind::Text;
+            label.rect = _rows[i];
+            label.color = dd->itemTextColor;
+            label.source = dd;
+            label.text = dd->options()[i];
+            label.fontSize = fontSize;
+            label.alignment = TextAnchor::MiddleLeft;
+            _drawList.push_back(std::move(label));
+        }
+    }
+    return _drawList;
+}
+
+} // namespace wisp
