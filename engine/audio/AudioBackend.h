@@ -38,8 +38,8 @@ public:
     virtual void Seek(VoiceId voice, double seconds) = 0;
 
     virtual void SetListener(const Vec3& position, const Quat& rotation) = 0;
-    // Once per frame, with the real time that passed.
-    virtual void Advance(double seconds) = 0;
+    // Once per frame, after the mixes are set.
+    virtual void Update() = 0;
 };
 
 } // namespace wisp

@@ -56,12 +56,11 @@ void AudioSystem::EndFrame() {
         _backend->SetListener(listener->transform().position(), listener->transform().rotation());
     else
         _backend->SetListener(Vec3(0), math::Identity());
-    Engine* engine = Engine::Current();
-    _backend->Advance(engine ? engine->time().unscaledDeltaTime : 0.0);
     std::erase_if(_sources, [this](const Ref<AudioSource>& s) {
         AudioSource* source = s.Get();
         return !source || !source->Refresh(*this);
     });
+    _backend->Update();
 }
 
 } // namespace wisp

@@ -1,6 +1,5 @@
 #pragma once
-// Drives the audio backend once per frame: where the listener is, the real time that passed,
-// and each playing source's mix (volume × distance attenuation × master volume, pitch, loop,
+// Drives the audio backend once per frame: where the listener is and each playing source's mix (volume × distance attenuation × master volume, pitch, loop,
 // position). Runs on a silent backend until the desktop player installs the device.
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineSystem.h"
