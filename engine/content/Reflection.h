@@ -329,7 +329,11 @@ template <class T> void Register(const char* name, std::function<void(TypeBuilde
         if constexpr (std::is_base_of_v<Component, T>) {
             info.isComponent = true;
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-                info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+                info.createComponent = [] {
+                    auto c = std::make_unique<T>();
+                    c->SetPhases(Component::PhasesOf<T>());
+                    return std::unique_ptr<Component>(std::move(c));
+                };
             info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
         } else {
             static_assert(std::is_base_of_v<Asset, T>, "registered types are components or assets");

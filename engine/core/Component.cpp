@@ -13,8 +13,6 @@ const std::string& Component::name() const { return _entity->name(); }
 const std::string& Component::tag() const { return _entity->tag(); }
 bool Component::CompareTag(const std::string& t) const { return _entity->CompareTag(t); }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _entity->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace wisp {
@@ -60,6 +61,17 @@ public:
     virtual void OnTriggerExit(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
 
+    // Which per-frame hooks a type overrides, so the engine calls only those.
+    enum Phases : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+    template <class T> static constexpr uint8_t PhasesOf() {
+        return uint8_t((std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : kFixedUpdatePhase) |
+                       (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdatePhase) |
+                       (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : kLateUpdatePhase));
+    }
+    // Components built without their static type (type-erased) keep every phase.
+    void SetPhases(uint8_t phases) { _phases = phases; }
+    uint8_t phases() const { return _phases; }
+
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
 
@@ -72,6 +84,7 @@ private:
     bool _onEnableCalled = false;
     bool _started = false;
     bool _startQueued = false;
+    uint8_t _phases = kAllPhases;
 };
 
 } // namespace wisp
@@ -79,6 +92,7 @@ private:
 #include "engine/core/Entity.h"
 
 namespace wisp {
+inline bool Component::isActiveAndEnabled() const { return _enabled && _entity->activeInHierarchy(); }
 template <class T> T* Component::GetComponent() const { return _entity->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _entity->GetComponentInChildren<T>(includeInactive);

@@ -25,10 +25,6 @@ struct Engine::RoutineEntry {
     bool running = false;
 };
 
-Component* Engine::Handle::Get() const {
-    return ObjectTable::Resolve(slot, generation) ? component : nullptr;
-}
-
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) : std::make_unique<VirtualClock>()) {
     _previous = g_current;
     g_current = this;
@@ -89,14 +85,10 @@ void Engine::RunFrame() {
     RunFixedSteps();
     for (auto& s : _systems) s.system->SampleInput();
     RunStarts();
-    RebuildUpdateList();
-    for (size_t i = 0; i < _updateList.size(); ++i)
-        if (Component* c = _updateList[i].Get(); c && c->_started && c->isActiveAndEnabled()) c->Update();
+    CallPhase(_updateList, &Component::Update);
     RunRoutines();
     for (auto& s : _systems) s.system->AdvanceTweens();
-    RebuildUpdateList();
-    for (size_t i = 0; i < _updateList.size(); ++i)
-        if (Component* c = _updateList[i].Get(); c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    CallPhase(_lateUpdateList, &Component::LateUpdate);
     for (auto& s : _systems) s.system->Render();
     RunEndOfFrame();
     for (auto& s : _systems) s.system->EndFrame();
@@ -107,9 +99,7 @@ void Engine::RunFixedSteps() {
         _time.fixedAccumulator -= Time::kFixedDeltaTime;
         _time.fixedTime += Time::kFixedDeltaTime;
         _time.inFixedStep = true;
-        RebuildUpdateList();
-        for (size_t i = 0; i < _updateList.size(); ++i)
-            if (Component* c = _updateList[i].Get(); c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+        CallPhase(_fixedUpdateList, &Component::FixedUpdate);
         for (auto& s : _systems) s.system->FixedStep(Time::kFixedDeltaTime);
         _time.inFixedStep = false;
     }
@@ -130,16 +120,29 @@ void Engine::RunStarts() {
     _startBatch.clear();
 }
 
+void Engine::CallPhase(std::vector<Handle>& list, void (Component::*hook)()) {
+    RebuildUpdateList();
+    // Index loop: components created meanwhile join at the next rebuild, not this pass.
+    for (size_t i = 0, n = list.size(); i < n; ++i)
+        if (Component* c = list[i].Get(); c && c->_started && c->isActiveAndEnabled()) (c->*hook)();
+}
+
 void Engine::RebuildUpdateList() {
     if (!_updateListDirty) return;
     _updateListDirty = false;
+    _fixedUpdateList.clear();
     _updateList.clear();
+    _lateUpdateList.clear();
     for (size_t i = 0; i < _roots.size(); ++i) CollectUpdateList(_roots[i]);
 }
 
 void Engine::CollectUpdateList(Entity* e) {
-    for (const auto& c : e->_components)
-        if (c.get() != e->_transform) _updateList.push_back({c.get(), c->SlotIndex(), c->SlotGeneration()});
+    for (const auto& c : e->_components) {
+        Handle h{c.get(), c->SlotIndex(), c->SlotGeneration()};
+        if (c->_phases & Component::kFixedUpdatePhase) _fixedUpdateList.push_back(h);
+        if (c->_phases & Component::kUpdatePhase) _updateList.push_back(h);
+        if (c->_phases & Component::kLateUpdatePhase) _lateUpdateList.push_back(h);
+    }
     for (Entity* child : e->_children) CollectUpdateList(child);
 }
 

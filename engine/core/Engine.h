@@ -99,7 +99,9 @@ private:
         Component* component;
         uint32_t slot;
         uint32_t generation;
-        Component* Get() const;
+        Component* Get() const {
+            return ObjectTable::Resolve(slot, generation) ? component : nullptr;
+        }
     };
     struct RoutineEntry;
     struct DelayedDestroy {
@@ -114,6 +116,7 @@ private:
     void RebuildUpdateList();
     void CollectUpdateList(Entity* entity);
     void RunFixedSteps();
+    void CallPhase(std::vector<Handle>& list, void (Component::*hook)());
     void RunStarts();
     void RunRoutines();
     void RunEndOfFrame();
@@ -130,7 +133,10 @@ private:
     double _lastClock = 0;
 
     std::vector<Entity*> _roots;
+    // Per-frame hooks, each list in scene order, holding only the types that override the hook.
+    std::vector<Handle> _fixedUpdateList;
     std::vector<Handle> _updateList;
+    std::vector<Handle> _lateUpdateList;
     bool _updateListDirty = true;
     std::vector<Handle> _startQueue;
     std::vector<Handle> _startBatch;

@@ -11,6 +11,7 @@ namespace wisp {
 Entity::Entity(std::string name, bool prototype) : _name(std::move(name)), _prototype(prototype) {
     auto t = std::make_unique<Transform>();
     _transform = t.get();
+    t->SetPhases(Component::PhasesOf<Transform>());
     t->_entity = this;
     _components.push_back(std::move(t));
 }

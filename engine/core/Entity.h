@@ -46,6 +46,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->SetPhases(T::template PhasesOf<T>());
         Attach(std::move(c));
         return raw;
     }

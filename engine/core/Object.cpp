@@ -8,13 +8,8 @@ std::vector<uint32_t>& FreeSlots() {
 }
 } // namespace
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
 uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {
-    std::vector<Slot>& slots = Slots();
+    std::vector<Slot>& slots = s_slots;
     std::vector<uint32_t>& free = FreeSlots();
     uint32_t index;
     if (!free.empty()) {
@@ -30,7 +25,7 @@ uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {
 }
 
 void ObjectTable::Release(uint32_t slot) {
-    Slot& s = Slots()[slot];
+    Slot& s = s_slots[slot];
     s.object = nullptr;
     ++s.generation;
     FreeSlots().push_back(slot);

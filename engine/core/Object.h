@@ -40,13 +40,12 @@ public:
     static uint32_t Acquire(Object* object, uint32_t& generation);
     static void Release(uint32_t slot);
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        const std::vector<Slot>& s = Slots();
-        return slot < s.size() && s[slot].generation == generation ? s[slot].object : nullptr;
+        return slot < s_slots.size() && s_slots[slot].generation == generation ? s_slots[slot].object : nullptr;
     }
     static int32_t NextInstanceId();
 
 private:
-    static std::vector<Slot>& Slots();
+    static inline std::vector<Slot> s_slots;
 };
 
 } // namespace wisp

@@ -22,7 +22,8 @@ public:
     void FixedUpdate() override { g_trace.push_back(id + ".FixedUpdate"); }
     void Update() override {
         g_trace.push_back(id + ".Update");
-        if (onUpdate) onUpdate();
+        // A copy, so a hook may replace itself while it runs.
+        if (auto hook = onUpdate) hook();
     }
     void LateUpdate() override { g_trace.push_back(id + ".LateUpdate"); }
     void OnDisable() override { g_trace.push_back(id + ".OnDisable"); }
