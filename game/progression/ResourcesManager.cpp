@@ -1,0 +1,3 @@
+#include "game/progression/ResourcesManager.h"
+
+WISP_REGISTER(ResourcesManager, [](auto& t) { t.template Base<KSBehaviour>(); })

@@ -1,0 +1,9 @@
+#pragma once
+// The content catalogue that chooses tracks and heroes.
+#include "engine/content/Reflection.h"
+#include "game/run/KSBehaviour.h"
+
+class ResourcesManager : public KSBehaviour {
+public:
+    WISP_TYPE(ResourcesManager)
+};

@@ -1,0 +1,3 @@
+#include "game/run/Cam.h"
+
+WISP_REGISTER(Cam, [](auto& t) { t.template Base<KSBehaviour>(); })

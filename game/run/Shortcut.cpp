@@ -1,0 +1,3 @@
+#include "game/run/Shortcut.h"
+
+WISP_REGISTER(Shortcut, [](auto& t) { t.template Base<KSBehaviour>(); })
