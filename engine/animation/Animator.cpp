@@ -1,0 +1,164 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
+
+namespace wisp {
+namespace {
+const std::string kNoState;
+using Type = AnimatorController::ParameterType;
+} // namespace
+
+void Animator::Bind() {
+    if (controller == _bound) return;
+    _bound = controller;
+    _values.clear();
+    if (_bound)
+        for (const auto& p : _bound->parameters) _values.push_back(p.type == Type::Bool && p.defaultValue);
+    Enter(_bound ? _bound->defaultState : -1);
+}
+
+int Animator::Parameter(const std::string& name, Type type, bool anyType) {
+    Bind();
+    int index = _bound ? _bound->FindParameter(name) : -1;
+    if (index >= 0 && (anyType || _bound->parameters[size_t(index)].type == type)) return index;
+    if (_reported.insert(name).second) {
+        std::string what = index < 0 ? "does not exist" : type == Type::Bool ? "is not a bool" : "is not a trigger";
+        Log::Warning("Animator on '" + entity().name() + "': parameter '" + name + "' " + what);
+    }
+    return -1;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    if (int p = Parameter(name, Type::Bool); p >= 0) _values[size_t(p)] = value;
+}
+
+bool Animator::GetBool(const std::string& name) {
+    int p = Parameter(name, Type::Bool, true);
+    return p >= 0 && _values[size_t(p)];
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (int p = Parameter(name, Type::Trigger); p >= 0) _values[size_t(p)] = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    if (int p = Parameter(name, Type::Trigger); p >= 0) _values[size_t(p)] = false;
+}
+
+const std::string& Animator::currentState() {
+    Bind();
+    return _state >= 0 ? _bound->states[size_t(_state)].name : kNoState;
+}
+
+void Animator::Enter(int state) {
+    _state = state;
+    _stateTime = 0;
+    ++_entries;
+    _bindings.clear();
+    if (state < 0) return;
+    // Resolve each curve's transform once per entry, one binding per transform.
+    const AnimationClip& clip = _bound->states[size_t(state)].clip;
+    for (size_t i = 0; i < clip.curves.size(); ++i) {
+        const AnimationClip::Curve& c = clip.curves[i];
+        Entity* e = c.path.empty() ? &entity() : entity().Find(c.path);
+        if (!e) {
+            if (_reported.insert("path:" + c.path).second)
+                Log::Warning("Animator on '" + entity().name() + "': no child '" + c.path + "' for a curve of state '" +
+                             _bound->states[size_t(state)].name + "'");
+            continue;
+        }
+        Transform* t = &e->transform();
+        auto it = std::find_if(_bindings.begin(), _bindings.end(), [t](const Binding& b) { return b.target == t; });
+        if (it == _bindings.end()) {
+            _bindings.push_back({t, {-1, -1, -1, -1, -1, -1, -1, -1, -1}});
+            it = _bindings.end() - 1;
+        }
+        it->curve[int(c.property)] = int(i);
+    }
+}
+
+bool Animator::Holds(const AnimatorController::Transition& t) const {
+    for (const auto& c : t.conditions)
+        if (_values[size_t(c.parameter)] != c.value) return false;
+    if (t.exitTime >= 0) {
+        const AnimationClip& clip = _bound->states[size_t(_state)].clip;
+        if (_stateTime < double(t.exitTime) * double(clip.length)) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransition() {
+    // Transitions from any state first, then those of the current state, each in file order.
+    // One from any state back into the current state only fires when it uses up a trigger,
+    // so a held bool does not restart the state every frame.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& t : _bound->transitions) {
+            if (t.from != (pass == 0 ? AnimatorController::kAnyState : _state) || !Holds(t)) continue;
+            bool usesTrigger = false;
+            for (const auto& c : t.conditions)
+                if (_bound->parameters[size_t(c.parameter)].type == Type::Trigger) {
+                    _values[size_t(c.parameter)] = false;
+                    usesTrigger = true;
+                }
+            if (pass == 0 && t.to == _state && !usesTrigger) continue;
+            Enter(t.to);
+            return;
+        }
+}
+
+void Animator::ApplyCurves(float clipTime) {
+    const AnimationClip& clip = _bound->states[size_t(_state)].clip;
+    for (const Binding& b : _bindings) {
+        Transform* t = b.target.Get();
+        if (!t) continue;
+        Vec3 values[3] = {t->localPosition(), Vec3(0), t->localScale()};
+        const bool rotates = b.curve[3] >= 0 || b.curve[4] >= 0 || b.curve[5] >= 0;
+        if (rotates) values[1] = t->localEulerAngles();
+        for (int p = 0; p < 9; ++p)
+            if (b.curve[p] >= 0) values[p / 3][p % 3] = clip.curves[size_t(b.curve[p])].Evaluate(clipTime, clip.length);
+        t->SetLocalPosition(values[0]);
+        if (rotates) t->SetLocalEulerAngles(values[1]);
+        t->SetLocalScale(values[2]);
+    }
+}
+
+void Animator::SendEvent(const AnimationClip::Event& e) {
+    std::vector<Ref<Component>> receivers;
+    for (Component* c : entity().GetComponentsInChildren<Component>()) receivers.emplace_back(c);
+    bool received = false;
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.Get(); c && TypeRegistry::CallMethod(*c, e.method, e.arg)) received = true;
+    if (!received && _reported.insert("event:" + e.method).second)
+        Log::Warning("Animator on '" + entity().name() + "': no component has a method '" + e.method +
+                     "' for the clip event");
+}
+
+void Animator::Update() {
+    Bind();
+    if (_state < 0) return;
+    const std::shared_ptr<AnimatorController> keep = _bound; // handlers may swap the controller
+    TakeTransition();
+    const AnimationClip& clip = keep->states[size_t(_state)].clip;
+    const double from = _stateTime;
+    _stateTime += double(Time::deltaTime());
+    ApplyCurves(clip.ClipTime(_stateTime));
+
+    std::vector<const AnimationClip::Event*> due;
+    clip.CollectEvents(from, _stateTime, due);
+    const Ref<Animator> self(this);
+    const uint32_t entry = _entries;
+    for (const AnimationClip::Event* e : due) {
+        SendEvent(*e);
+        // A handler may have destroyed this animator, changed its state or disabled it.
+        if (!self || _entries != entry || _bound != keep || !isActiveAndEnabled()) return;
+    }
+}
+
+// "enabled" is read by the template loader for every component.
+WISP_REGISTER(Animator, [](auto& t) { t.Field("controller", &Animator::controller); })
+
+} // namespace wisp
