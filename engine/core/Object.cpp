@@ -3,13 +3,13 @@
 namespace wisp {
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>(); // immortal, like the slot table
+    return *free;
 }
 } // namespace
 
 uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {
-    std::vector<Slot>& slots = s_slots;
+    std::vector<Slot>& slots = *s_slots;
     std::vector<uint32_t>& free = FreeSlots();
     uint32_t index;
     if (!free.empty()) {
@@ -25,7 +25,7 @@ uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {
 }
 
 void ObjectTable::Release(uint32_t slot) {
-    Slot& s = s_slots[slot];
+    Slot& s = (*s_slots)[slot];
     s.object = nullptr;
     ++s.generation;
     FreeSlots().push_back(slot);

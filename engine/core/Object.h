@@ -40,12 +40,14 @@ public:
     static uint32_t Acquire(Object* object, uint32_t& generation);
     static void Release(uint32_t slot);
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        return slot < s_slots.size() && s_slots[slot].generation == generation ? s_slots[slot].object : nullptr;
+        const std::vector<Slot>& slots = *s_slots;
+        return slot < slots.size() && slots[slot].generation == generation ? slots[slot].object : nullptr;
     }
     static int32_t NextInstanceId();
 
 private:
-    static inline std::vector<Slot> s_slots;
+    // Never destroyed: objects held by static caches may be torn down after it otherwise.
+    static inline std::vector<Slot>* s_slots = new std::vector<Slot>();
 };
 
 } // namespace wisp

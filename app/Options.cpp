@@ -1,0 +1,93 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--dev") o.dev = true;
+        else if (a == "--check-content") o.checkContent = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--api-base") {
+            if (!value(o.apiBase)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s) || s < 0) {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return false;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            uint32_t s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            o.seed = s;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* UsageText() {
+    return R"(Usage: wisprun [options]
+
+Wisp Run: steer a ghost down the track, possess heroes at portals, beat two rivals.
+
+Options:
+  --headless          run without a window on a virtual clock (also when no display is found)
+  --autopilot         let the built-in player steer (headless runs)
+  --frames N          run N frames, then quit
+  --seconds S         run S virtual seconds, then quit (headless)
+  --seed N            seed every random draw of the run
+  --data-dir DIR      keep preferences and logs in DIR (also $WISPRUN_DATA_DIR)
+  --dev               test build: debug screens and test ads
+  --api-base URL      send analytics to another publisher API base address
+  --screenshot FILE   render the frames given with --frames and write a PNG
+  --scene PATH        start another scene of content/ (developers)
+  --check-content     check every file of content/; exit status 1 if anything is broken
+  --version           print the version
+  --help              print this help
+)";
+}

@@ -1,0 +1,106 @@
+// The wisprun program as a user runs it: options, exit codes, content checking.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output; // stdout and stderr
+};
+
+fs::path Program() {
+    const char* dir = std::getenv("WISP_BINARY_DIR");
+    return fs::path(dir ? dir : ".") / "app" / "wisprun";
+}
+
+// Runs the program with a shell-free argument list, in an environment with `env` added.
+ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    int pipefd[2];
+    EXPECT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipefd[1], 1);
+        dup2(pipefd[1], 2);
+        close(pipefd[0]);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        std::string program = Program().string();
+        argv.push_back(program.data());
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    ProgramRun run;
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), size_t(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("wisprun-app-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(Wisprun, VersionHelpAndBadOptions) {
+    ProgramRun v = Exec({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.output.find("wisprun "), std::string::npos);
+    EXPECT_EQ(Exec({"--help"}).status, 0);
+    ProgramRun bad = Exec({"--frames", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("--frames"), std::string::npos);
+    EXPECT_EQ(Exec({"--bogus"}).status, 2);
+}
+
+TEST(Wisprun, ShippedContentIsWhole) {
+    ProgramRun r = Exec({"--check-content"});
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(Wisprun, BrokenContentIsListedAndExitsWithOne) {
+    fs::path content = TempDir("broken");
+    fs::create_directories(content / "Prefabs");
+    std::ofstream(content / "Prefabs/Bad.template.json") << R"({"components": [{"type": "NoSuchThing"}]})";
+    std::ofstream(content / "Prefabs/Worse.template.json") << R"({"name": )";
+    ProgramRun r = Exec({"--check-content"}, {"WISPRUN_CONTENT_DIR=" + content.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Bad.template.json at /components/0/type"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Worse.template.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("2 problem(s)"), std::string::npos) << r.output;
+    fs::remove_all(content);
+}
+
+TEST(Wisprun, HeadlessRunUsesTheDataFolder) {
+    fs::path data = TempDir("data");
+    ProgramRun r = Exec({"--headless", "--frames", "30", "--seed", "7", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("30 frames"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(data / "wisprun.log"));
+    fs::path fromEnv = TempDir("env");
+    EXPECT_EQ(Exec({"--headless", "--seconds", "0.5"}, {"WISPRUN_DATA_DIR=" + fromEnv.string()}).status, 0);
+    EXPECT_TRUE(fs::exists(fromEnv / "wisprun.log"));
+    fs::remove_all(data);
+    fs::remove_all(fromEnv);
+}
