@@ -65,7 +65,9 @@ std::string InstallIdentifier::LoadOrCreate(const std::filesystem::path& file) {
 
     std::string id = NewUuid();
     std::filesystem::path temp = file;
-    temp += "." + std::to_string(::getpid()) + ".tmp";
+    temp += ".";
+    temp += std::to_string(::getpid());
+    temp += ".tmp";
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!WriteTemporary(temp, id + "\n")) {
