@@ -242,7 +242,7 @@ TEST_F(LocalAdNetworkTest, RevenueNotificationCarriesTheImpression) {
     ads.Show(AdFormat::Interstitial, kInter, "level-end");
     engine.Step();
     ASSERT_EQ(revenues.size(), 1u);
-    const AdInfo& ad = revenues[0];
+    AdInfo ad = revenues[0];
     EXPECT_EQ(ad.adUnitIdentifier, kInter);
     EXPECT_EQ(ad.adFormat, "INTER");
     EXPECT_EQ(ad.networkName, "TestNetwork");
