@@ -32,7 +32,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) :
 }
 
 Engine::~Engine() {
-    for (auto& s : _systems) s.system->OnShutdown();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
     while (!_roots.empty()) DestroyImmediate(_roots.back());
     for (auto& r : _routines)
         if (r->coroutine) r->coroutine.destroy();
@@ -83,15 +83,16 @@ void Engine::RunFrame() {
     ++_time.frameCount;
 
     RunFixedSteps();
-    for (auto& s : _systems) s.system->SampleInput();
+    // Systems are walked by index everywhere: one may be added lazily from inside a phase.
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->SampleInput();
     RunStarts();
     CallPhase(_updateList, &Component::Update);
     RunRoutines();
-    for (auto& s : _systems) s.system->AdvanceTweens();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->AdvanceTweens();
     CallPhase(_lateUpdateList, &Component::LateUpdate);
-    for (auto& s : _systems) s.system->Render();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render();
     RunEndOfFrame();
-    for (auto& s : _systems) s.system->EndFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
 }
 
 void Engine::RunFixedSteps() {
@@ -100,7 +101,7 @@ void Engine::RunFixedSteps() {
         _time.fixedTime += Time::kFixedDeltaTime;
         _time.inFixedStep = true;
         CallPhase(_fixedUpdateList, &Component::FixedUpdate);
-        for (auto& s : _systems) s.system->FixedStep(Time::kFixedDeltaTime);
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(Time::kFixedDeltaTime);
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
@@ -392,7 +393,7 @@ void Engine::Quit() {
     for (Entity* r : roots) ForEachComponent(r, false, [](Component* c) { c->OnApplicationQuit(); });
     onQuit.Invoke();
     _quitting = true;
-    for (auto& s : _systems) s.system->OnShutdown();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
     while (!_roots.empty()) DestroyImmediate(_roots.back());
 }
 
