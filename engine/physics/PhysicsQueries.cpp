@@ -1,0 +1,203 @@
+// Ray and overlap queries of the physics world.
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeSizes.h"
+#include "engine/physics/BulletMath.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace wisp {
+namespace {
+
+constexpr float kMaxRayLength = 1e5f;
+
+const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsProxy*>(object->getUserPointer());
+}
+
+// Whether an object may hold a collider the query reports (layers of a compound's children
+// are checked one by one later).
+bool Admits(const btBroadphaseProxy* proxy, uint32_t mask, const QueryOptions& options) {
+    if (!(uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+    const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (p->trigger && !options.hitTriggers) return false;
+    return p->kind != PhysicsProxy::Kind::Body || p->solid;
+}
+
+bool ById(const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+
+} // namespace
+
+void PhysicsWorld::AddStartInside(const Vec3& point, uint32_t mask, const QueryOptions& options,
+                                  std::vector<Collider*>& out) {
+    struct Finder : btBroadphaseAabbCallback {
+        uint32_t mask;
+        QueryOptions options;
+        std::vector<const PhysicsProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (Admits(proxy, mask, options))
+                found.push_back(ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+            return true;
+        }
+    } finder;
+    finder.mask = mask;
+    finder.options = options;
+    btVector3 p = bt::ToBt(point);
+    _broadphase->aabbTest(p, p, finder);
+    size_t first = out.size();
+    auto consider = [&](Collider* c) {
+        if (((mask >> c->_layer) & 1u) && c->ContainsPoint(point)) out.push_back(c);
+    };
+    for (const PhysicsProxy* proxy : finder.found) {
+        if (proxy->kind == PhysicsProxy::Kind::Body)
+            for (Collider* c : *proxy->solids) consider(c);
+        else
+            consider(proxy->collider);
+    }
+    std::sort(out.begin() + long(first), out.end(), ById);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 uint32_t mask, const QueryOptions& options) {
+    std::vector<RaycastHit> hits;
+    CastRay(origin, direction, maxDistance, mask, options, true, hits);
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           RaycastHit* hit, const QueryOptions& options) {
+    std::vector<RaycastHit> hits;
+    CastRay(origin, direction, maxDistance, mask, options, false, hits);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
+    return true;
+}
+
+void PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           const QueryOptions& options, bool all, std::vector<RaycastHit>& hits) {
+    Vec3 d = math::Normalized(direction);
+    if (d == Vec3(0) || !(maxDistance >= 0)) return;
+    float length = std::min(maxDistance, kMaxRayLength);
+    FlushStructure();
+    _filter.Use();
+
+    if (options.hitStartInside) {
+        std::vector<Collider*> inside;
+        AddStartInside(origin, mask, options, inside);
+        for (Collider* c : inside) {
+            RaycastHit h;
+            h.collider = c;
+            h.point = origin;
+            h.normal = -d;
+            hits.push_back(h);
+            if (!all) return; // nothing is closer than the start
+        }
+    }
+
+    struct Callback : btCollisionWorld::RayResultCallback {
+        uint32_t mask;
+        QueryOptions options;
+        Vec3 origin;
+        btVector3 from, to;
+        float length;
+        bool all;
+        std::vector<RaycastHit>* hits;
+        bool found = false;
+        RaycastHit closest;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return Admits(proxy, mask, options); }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            // A compound reports its child as the "triangle" index.
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const PhysicsProxy* proxy = ProxyOf(r.m_collisionObject);
+            Collider* c = proxy ? proxy->ColliderAt(child) : nullptr;
+            if (!c || !((mask >> c->_layer) & 1u) || c->ContainsPoint(origin)) return m_closestHitFraction;
+            btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            RaycastHit h;
+            h.collider = c;
+            h.point = bt::ToGlm(from.lerp(to, r.m_hitFraction));
+            h.normal = math::Normalized(bt::ToGlm(normal));
+            h.distance = float(r.m_hitFraction) * length;
+            if (all) {
+                hits->push_back(h);
+                return m_closestHitFraction;
+            }
+            found = true;
+            closest = h;
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.options = options;
+    cb.origin = origin;
+    cb.from = bt::ToBt(origin);
+    cb.to = bt::ToBt(origin + d * length);
+    cb.length = length;
+    cb.all = all;
+    cb.hits = &hits;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    _world->rayTest(cb.from, cb.to, cb);
+    if (!all) {
+        if (cb.found) hits.push_back(cb.closest);
+        return;
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+    });
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
+                                                       const QueryOptions& options) {
+    FlushStructure();
+    _filter.Use();
+    btSphereShape sphere(std::max(radius, shapes::kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::ToBt(centre)));
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        uint32_t mask;
+        QueryOptions options;
+        const btCollisionObject* probe;
+        std::vector<Collider*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return Admits(proxy, mask, options); }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            bool probeFirst = w0->getCollisionObject() == probe;
+            const PhysicsProxy* proxy = ProxyOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+            Collider* c = proxy ? proxy->ColliderAt(probeFirst ? index1 : index0) : nullptr;
+            if (c && ((mask >> c->_layer) & 1u)) found.push_back(c);
+            return 0;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.options = options;
+    cb.probe = &probe;
+    _world->contactTest(&probe, cb);
+
+    std::vector<Collider*>& found = cb.found;
+    std::sort(found.begin(), found.end(), ById);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    if (!options.hitStartInside)
+        std::erase_if(found, [&](const Collider* c) { return c->ContainsPoint(centre); });
+    std::vector<std::pair<float, Collider*>> ordered;
+    ordered.reserve(found.size());
+    for (Collider* c : found) ordered.emplace_back(glm::length(bt::ToGlm(ShapeWorldTransform(*c).getOrigin()) - centre), c);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Ref<Collider>> result;
+    result.reserve(ordered.size());
+    for (const auto& [distance, c] : ordered) result.emplace_back(c);
+    return result;
+}
+
+} // namespace wisp

@@ -1,0 +1,657 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TransformChain.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace wisp {
+namespace {
+
+int LayerGroup(int layer) { return int(1u << layer); }
+
+template <class T> void Erase(std::vector<T*>& list, const T* item) { std::erase(list, item); }
+
+} // namespace
+
+// ---- set-up -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() {
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _world->setGravity(bt::ToBt(gravity()));
+    _world->getPairCache()->setOverlapFilterCallback(&_filter);
+    // Static colliders only move when code moves them; the world updates their bounds then.
+    _world->setForceUpdateAllAabbs(false);
+
+    std::filesystem::path file = Resources::Root() / "settings" / "physics.json";
+    std::ifstream in(file);
+    if (!in) {
+        Log::Warning("Physics settings not found at " + file.string() + "; every layer meets every other");
+        return;
+    }
+    try {
+        ApplySettings(nlohmann::json::parse(in), file.string());
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(file.string() + ": " + e.what());
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world drop their Bullet objects and forget it.
+    while (!_bodies.empty()) Unregister(*_bodies.back());
+    while (!_colliders.empty()) Unregister(*_colliders.back());
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    Engine& engine = Engine::Get();
+    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
+    return *engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+RigidBody* PhysicsWorld::FindBodyFor(const Entity& entity) {
+    for (const Entity* e = &entity; e; e = e->parent())
+        for (const auto& component : e->components())
+            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world) return body;
+    return nullptr;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (_matrix.Meets(a, b) == collide) return;
+    _matrix.Set(a, b, collide);
+    for (Collider* c : _colliders) MarkDirty(*c);
+}
+
+void PhysicsWorld::ApplySettings(const nlohmann::json& settings, const std::string& origin) {
+    _matrix.Apply(settings, origin);
+    for (Collider* c : _colliders) MarkDirty(*c);
+}
+
+// ---- registration -----------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._world) return;
+    c._world = this;
+    c._index = int(_colliders.size());
+    _colliders.push_back(&c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c._dirty) return;
+    c._dirty = true;
+    _dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c._world != this) return;
+    RemoveObject(c);
+    if (RigidBody* body = c._body) {
+        // The body's compound may hold this collider's shape: take the body out until rebuilt.
+        TakeOut(*body);
+        Erase(body->_colliders, &c);
+        Erase(body->_solids, &c);
+        Erase(body->_triggers, &c);
+        MarkDirty(*body);
+        c._body = nullptr;
+    }
+    if (c._dirty) Erase(_dirtyColliders, &c);
+    c._dirty = false;
+    _colliders[size_t(c._index)] = _colliders.back();
+    _colliders[size_t(c._index)]->_index = c._index;
+    _colliders.pop_back();
+    c._index = -1;
+    _contacts.Forget(c);
+    c._shape.reset();
+    c._retiredInStep = _stepCount;
+    c._world = nullptr;
+}
+
+void PhysicsWorld::Register(RigidBody& b) {
+    if (b._world) return;
+    b._world = this;
+    b._index = int(_bodies.size());
+    _bodies.push_back(&b);
+    MarkDirty(b);
+    Queue(b);
+    // Colliders below it may belong to it now.
+    for (Collider* c : b.entity().GetComponentsInChildren<Collider>())
+        if (c->_world == this) MarkDirty(*c);
+}
+
+void PhysicsWorld::MarkDirty(RigidBody& b) {
+    if (b._dirty) return;
+    b._dirty = true;
+    _dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::Queue(RigidBody& b) {
+    if (b._queued) return;
+    b._queued = true;
+    _queued.push_back(&b);
+}
+
+void PhysicsWorld::Unregister(RigidBody& b) {
+    if (b._world != this) return;
+    for (Collider* c : b._colliders) {
+        RemoveObject(*c); // a trigger's object points at this body
+        c->_body = nullptr;
+        MarkDirty(*c);
+    }
+    b._colliders.clear();
+    b._solids.clear();
+    b._triggers.clear();
+    TakeOut(b);
+    b._rb.reset();
+    if (b._dirty) Erase(_dirtyBodies, &b);
+    if (b._queued) Erase(_queued, &b);
+    Erase(_motorBodies, &b);
+    b._dirty = b._queued = false;
+    _bodies[size_t(b._index)] = _bodies.back();
+    _bodies[size_t(b._index)]->_index = b._index;
+    _bodies.pop_back();
+    b._index = -1;
+    b._world = nullptr;
+}
+
+// ---- building Bullet objects ------------------------------------------------
+
+btTransform PhysicsWorld::ShapeFrameFromTransform(const Collider& c) {
+    const Transform& t = c.transform();
+    Quat rotation = t.rotation();
+    return bt::ToBt(t.position() + rotation * (c._center * t.lossyScale()), rotation);
+}
+
+btTransform PhysicsWorld::ShapeWorldTransform(const Collider& c) const {
+    if (c._object) return c._object->getWorldTransform();
+    if (c._body && c._body->_rb && c._body->_rb->isInWorld()) return c._body->_rb->getWorldTransform() * c._local;
+    return ShapeFrameFromTransform(c);
+}
+
+void PhysicsWorld::RemoveObject(Collider& c) {
+    if (!c._object) return;
+    _world->removeCollisionObject(c._object.get());
+    c._object.reset();
+}
+
+void PhysicsWorld::TakeOut(RigidBody& b) {
+    if (!b._rb) return;
+    if (b._rb->isInWorld()) _world->removeRigidBody(b._rb.get());
+    b._ownShape.reset();
+}
+
+void PhysicsWorld::FlushStructure() {
+    if (_dirtyColliders.empty() && _dirtyBodies.empty()) return;
+    // A collider's role depends on the body it belongs to.
+    for (Collider* c : _dirtyColliders) {
+        RigidBody* body = FindBodyFor(c->entity());
+        if (body != c->_body) {
+            if (c->_body) {
+                Erase(c->_body->_colliders, c);
+                MarkDirty(*c->_body);
+            }
+            c->_body = body;
+            if (body) body->_colliders.push_back(c);
+        }
+        if (body) MarkDirty(*body);
+    }
+    // Bodies let go of the shapes about to be rebuilt.
+    for (RigidBody* b : _dirtyBodies) TakeOut(*b);
+    for (Collider* c : _dirtyColliders) RebuildCollider(*c);
+    _dirtyColliders.clear();
+    for (RigidBody* b : _dirtyBodies) RebuildBody(*b);
+    _dirtyBodies.clear();
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    RemoveObject(c);
+    c._dirty = false;
+    const Entity& e = c.entity();
+    RigidBody* body = c._body;
+    c._layer = e.layer();
+    c._chainKey = ChainKey(e, body ? &body->entity() : nullptr);
+    c._scale = e.transform().lossyScale();
+    c._shape = c.CreateShape(c._scale);
+    if (!c._shape) return;
+    c._shape->setUserPointer(&c);
+    c._shape->setUserIndex(c._layer);
+
+    btTransform bodyPose = btTransform::getIdentity();
+    if (!body) {
+        c._local.setIdentity();
+    } else if (&body->entity() == &e) {
+        c._local = btTransform(btQuaternion::getIdentity(), bt::ToBt(c._center * c._scale));
+    } else {
+        const Transform& bodyTransform = body->transform();
+        bodyPose = bt::ToBt(bodyTransform.position(), bodyTransform.rotation());
+        c._local = bodyPose.inverseTimes(ShapeFrameFromTransform(c));
+    }
+    if (body && !c._isTrigger) return; // a solid part of the body's compound
+
+    c._proxy = PhysicsProxy{};
+    c._proxy.collider = &c;
+    c._proxy.body = body;
+    c._proxy.trigger = c._isTrigger;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c._shape.get());
+    object->setUserPointer(&c._proxy);
+    int flags = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (body) {
+        // Follows its body; never sleeps, or it would stop meeting static triggers.
+        c._proxy.kind = PhysicsProxy::Kind::BodyTrigger;
+        const Transform& bodyTransform = body->transform();
+        if (&body->entity() == &e) bodyPose = bt::ToBt(bodyTransform.position(), bodyTransform.rotation());
+        object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        object->setWorldTransform(bodyPose * c._local);
+    } else {
+        c._proxy.kind = PhysicsProxy::Kind::Static;
+        object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);
+        object->setWorldTransform(ShapeFrameFromTransform(c));
+    }
+    _world->addCollisionObject(object.get(), LayerGroup(c._layer), int(_matrix.Row(c._layer)));
+    c._object = std::move(object);
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+    b._dirty = false;
+    std::sort(b._colliders.begin(), b._colliders.end(),
+              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    b._solids.clear();
+    b._triggers.clear();
+    for (Collider* c : b._colliders)
+        if (c->_shape) (c->_isTrigger ? b._triggers : b._solids).push_back(c);
+
+    const Transform& t = b.transform();
+    btTransform pose = bt::ToBt(t.position(), t.rotation());
+    b._chainKey = ChainKey(b.entity(), nullptr);
+    b._scale = t.lossyScale();
+    b._pose = pose;
+
+    btCollisionShape* shape = nullptr;
+    b._ownShape.reset();
+    if (b._solids.size() == 1 && &b._solids[0]->entity() == &b.entity() && b._solids[0]->_center == Vec3(0)) {
+        shape = b._solids[0]->_shape.get();
+    } else if (b._solids.empty()) {
+        b._ownShape = std::make_unique<btEmptyShape>();
+        shape = b._ownShape.get();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(b._solids.size() > 4, int(b._solids.size()));
+        for (Collider* c : b._solids) compound->addChildShape(c->_local, c->_shape.get());
+        shape = compound.get();
+        b._ownShape = std::move(compound);
+    }
+
+    bool kinematic = b._isKinematic;
+    if (!b._rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        b._rb = std::make_unique<btRigidBody>(info);
+        b._rb->setUserPointer(&b._proxy);
+        b._friction = float(b._rb->getFriction());
+    } else {
+        b._rb->setCollisionShape(shape);
+    }
+    btRigidBody& rb = *b._rb;
+    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+
+    b._proxy = PhysicsProxy{};
+    b._proxy.kind = PhysicsProxy::Kind::Body;
+    b._proxy.body = &b;
+    b._proxy.solids = &b._solids;
+    b._proxy.dynamic = !kinematic;
+    b._proxy.solid = !b._solids.empty();
+    uint32_t group = 0, mask = 0;
+    for (const Collider* c : b._solids) {
+        group |= 1u << c->_layer;
+        mask |= _matrix.Row(c->_layer);
+    }
+    b._builtKinematic = kinematic;
+    ApplySettingsTo(b);
+    _world->addRigidBody(&rb, int(group), int(mask));
+    rb.setGravity(b._useGravity && !kinematic ? bt::ToBt(gravity()) : btVector3(0, 0, 0));
+    if (!kinematic) {
+        rb.setLinearVelocity(bt::ToBt(b._velocity * b.LinearFactor()));
+        rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
+    }
+    rb.activate(true);
+    PlaceTriggers(b, pose);
+}
+
+void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
+    btRigidBody& rb = *b._rb;
+    bool kinematic = b._builtKinematic;
+    btVector3 inertia(0, 0, 0);
+    float mass = kinematic ? 0.0f : b._mass;
+    if (mass > 0) {
+        if (b._solids.empty())
+            inertia.setValue(mass, mass, mass);
+        else
+            rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    }
+    rb.setMassProps(mass, inertia);
+    rb.updateInertiaTensor();
+    rb.setLinearFactor(bt::ToBt(b.LinearFactor()));
+    rb.setAngularFactor(bt::ToBt(b.AngularFactor()));
+    if (rb.isInWorld()) rb.setGravity(b._useGravity && !kinematic ? bt::ToBt(gravity()) : btVector3(0, 0, 0));
+    if (!kinematic) {
+        // Frozen axes also stop what the body already had.
+        rb.setLinearVelocity(rb.getLinearVelocity() * bt::ToBt(b.LinearFactor()));
+        rb.setAngularVelocity(rb.getAngularVelocity() * bt::ToBt(b.AngularFactor()));
+    }
+}
+
+// ---- one step ---------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    ++_stepCount;
+    _filter.Use();
+    SyncTransforms();
+    FlushStructure();
+    ApplyRequests(dt);
+    _world->stepSimulation(dt, 0);
+    FinishMotors(dt);
+    WriteBack();
+    Dispatch();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (RigidBody* b : _bodies) {
+        if (b->_dirty || !b->_rb) continue;
+        uint64_t key = ChainKey(b->entity(), nullptr);
+        if (key == b->_chainKey) continue;
+        b->_chainKey = key;
+        const Transform& t = b->transform();
+        if (Vec3 scale = t.lossyScale(); scale != b->_scale) {
+            b->_scale = scale;
+            for (Collider* c : b->_colliders) MarkDirty(*c);
+        }
+        Teleport(*b, bt::ToBt(t.position(), t.rotation()));
+    }
+    for (Collider* c : _colliders) {
+        if (c->_dirty) continue;
+        const Entity& e = c->entity();
+        if (e.layer() != c->_layer) {
+            MarkDirty(*c);
+            continue;
+        }
+        const Entity* stop = c->_body ? &c->_body->entity() : nullptr;
+        if (stop == &e) continue; // moves with its body
+        uint64_t key = ChainKey(e, stop);
+        if (key == c->_chainKey) continue;
+        c->_chainKey = key;
+        // Moved by code: re-parented, rescaled, or moved inside its body need a rebuild.
+        if (FindBodyFor(e) != c->_body || e.transform().lossyScale() != c->_scale || (c->_body && !c->_isTrigger)) {
+            MarkDirty(*c);
+        } else if (c->_body) {
+            const Transform& bodyTransform = c->_body->transform();
+            c->_local = bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(
+                ShapeFrameFromTransform(*c));
+            PlaceTriggers(*c->_body, c->_body->_pose);
+        } else if (c->_object) {
+            MoveStatic(*c);
+        }
+    }
+}
+
+void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
+    btRigidBody& rb = *b._rb;
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.activate(true);
+    if (rb.isInWorld()) _world->updateSingleAabb(&rb);
+    b._pose = pose;
+    PlaceTriggers(b, pose);
+}
+
+void PhysicsWorld::PlaceTriggers(RigidBody& b, const btTransform& pose) {
+    for (Collider* c : b._triggers) {
+        if (!c->_object) continue;
+        c->_object->setWorldTransform(pose * c->_local);
+        _world->updateSingleAabb(c->_object.get());
+    }
+}
+
+void PhysicsWorld::MoveStatic(Collider& c) {
+    btCollisionObject& object = *c._object;
+    object.setWorldTransform(ShapeFrameFromTransform(c));
+    // A moving static object must meet sleeping bodies, and wake the ones it touches.
+    object.setActivationState(ACTIVE_TAG);
+    _world->updateSingleAabb(&object);
+    WakeBodiesNear(object);
+}
+
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    _broadphase->aabbTest(min, max, waker);
+}
+
+void PhysicsWorld::ApplyRequests(float dt) {
+    for (RigidBody* b : _queued) {
+        b->_queued = false;
+        if (!b->_rb || !b->_rb->isInWorld()) continue;
+        btRigidBody& rb = *b->_rb;
+        bool kinematic = b->_builtKinematic;
+        if (b->_settingsChanged) ApplySettingsTo(*b);
+        b->_settingsChanged = false;
+        if (!kinematic) {
+            Vec3 lf = b->LinearFactor();
+            Vec3 v = b->_velocitySet ? b->_velocity : bt::ToGlm(rb.getLinearVelocity());
+            float invMass = 1.0f / b->_mass;
+            Vec3 change = (b->_force * invMass + b->_acceleration) * dt + b->_impulse * invMass + b->_velocityChange;
+            if (b->_velocitySet || change != Vec3(0)) {
+                rb.setLinearVelocity(bt::ToBt((v + change) * lf));
+                rb.activate(true);
+            }
+            if (b->_angularVelocitySet) {
+                rb.setAngularVelocity(bt::ToBt(b->_angularVelocity * b->AngularFactor()));
+                rb.activate(true);
+            }
+        }
+        b->_velocitySet = b->_angularVelocitySet = false;
+        b->_force = b->_acceleration = b->_impulse = b->_velocityChange = Vec3(0);
+
+        if (!b->_hasMovePosition && !b->_hasMoveRotation) continue;
+        btTransform current = rb.getWorldTransform();
+        btVector3 origin = b->_hasMovePosition ? bt::ToBt(b->_movePosition) : current.getOrigin();
+        btQuaternion turn = b->_hasMoveRotation ? bt::ToBt(glm::normalize(b->_moveRotation)) : current.getRotation();
+        if (kinematic) {
+            // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
+            btTransform target(turn, origin);
+            rb.setWorldTransform(target);
+            PlaceTriggers(*b, target);
+        } else {
+            if (b->_hasMoveRotation) {
+                btTransform turned(turn, current.getOrigin());
+                rb.setWorldTransform(turned);
+                rb.setInterpolationWorldTransform(turned);
+                PlaceTriggers(*b, turned);
+            }
+            if (b->_hasMovePosition) {
+                // The move drives the body for this step; solids stop it like any motion.
+                b->_motorBase = bt::ToGlm(rb.getLinearVelocity());
+                b->_motor = bt::ToGlm(origin - current.getOrigin()) / dt * b->LinearFactor();
+                rb.setLinearVelocity(bt::ToBt(b->_motorBase + b->_motor));
+                rb.setFriction(0); // the move slides; friction would slow it
+                _motorBodies.push_back(b);
+            }
+        }
+        rb.activate(true);
+        b->_hasMovePosition = b->_hasMoveRotation = false;
+    }
+    _queued.clear();
+}
+
+void PhysicsWorld::FinishMotors(float dt) {
+    // Take the move's velocity back out. What the contacts took from it was the blocked part of
+    // the move, not a push on the body.
+    for (RigidBody* b : _motorBodies) {
+        btRigidBody& rb = *b->_rb;
+        Vec3 after = bt::ToGlm(rb.getLinearVelocity());
+        Vec3 velocity = after - b->_motor;
+        float length = glm::length(b->_motor);
+        if (length > 0) {
+            Vec3 along = b->_motor / length;
+            Vec3 fall = bt::ToGlm(rb.getGravity()) * b->LinearFactor() * dt;
+            float taken = glm::dot(after - b->_motorBase - b->_motor - fall, along);
+            if (taken < 0) velocity += along * std::min(-taken, length);
+        }
+        rb.setLinearVelocity(bt::ToBt(velocity));
+        rb.setFriction(b->_friction);
+        b->_motor = Vec3(0);
+    }
+    _motorBodies.clear();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* b : _bodies) {
+        if (!b->_rb || !b->_rb->isInWorld()) continue;
+        const btRigidBody& rb = *b->_rb;
+        bool active = rb.isActive();
+        if (!active && !b->_wasActive) continue;
+        b->_wasActive = active;
+        b->_velocityBefore = b->_velocity;
+        b->_velocityStep = _stepCount;
+        b->_velocity = bt::ToGlm(rb.getLinearVelocity());
+        b->_angularVelocity = bt::ToGlm(rb.getAngularVelocity());
+        const btTransform& pose = rb.getWorldTransform();
+        if (!(pose == b->_pose)) WriteBody(*b, pose);
+    }
+}
+
+void PhysicsWorld::WriteBody(RigidBody& b, const btTransform& pose) {
+    b._pose = pose;
+    Transform& t = b.transform();
+    t.SetPosition(bt::ToGlm(pose.getOrigin()));
+    t.SetRotation(bt::ToGlm(pose.getRotation()));
+    b._chainKey = ChainKey(b.entity(), nullptr);
+    PlaceTriggers(b, pose);
+}
+
+// ---- callbacks --------------------------------------------------------------
+
+bool PhysicsWorld::Participates(const Collider& c) const {
+    return c._world == this && (!_dispatching || c._retiredInStep != _stepCount);
+}
+
+template <class Call>
+void PhysicsWorld::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call) {
+    Collider* r = receiver.Get();
+    if (!r) return;
+    // Every component of the collider's entity, then of its body's entity.
+    std::vector<Ref<Component>> targets;
+    for (const auto& component : r->entity().components()) targets.emplace_back(component.get());
+    if (RigidBody* body = r->_body; body && &body->entity() != &r->entity())
+        for (const auto& component : body->entity().components()) targets.emplace_back(component.get());
+    for (const Ref<Component>& target : targets) {
+        Collider* self = receiver.Get();
+        Collider* them = other.Get();
+        if (!self || !them || !Participates(*self) || !Participates(*them)) return;
+        if (Component* component = target.Get()) call(*component, *self, *them);
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    _events.clear();
+    _contacts.Update(*_dispatcher, _events);
+    if (_events.empty()) return;
+    _dispatching = true;
+    auto velocityOf = [this](const Collider& c) {
+        const RigidBody* b = c._body;
+        if (!b) return Vec3(0);
+        return b->_velocityStep == _stepCount ? b->_velocityBefore : b->_velocity;
+    };
+    for (const ContactTracker::Event& ev : _events) {
+        switch (ev.kind) {
+        case ContactTracker::Event::Kind::TriggerEnter:
+            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+            break;
+        case ContactTracker::Event::Kind::TriggerExit:
+            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+            break;
+        case ContactTracker::Event::Kind::CollisionEnter: {
+            auto hit = [&](Collider& self, Collider& other, Vec3 normal) {
+                Collision collision;
+                collision.collider = &other;
+                collision.thisCollider = &self;
+                collision.point = ev.point;
+                collision.normal = normal;
+                collision.relativeVelocity = velocityOf(self) - velocityOf(other);
+                return collision;
+            };
+            Deliver(ev.a, ev.b, [&](Component& c, Collider& self, Collider& other) {
+                c.OnCollisionEnter(hit(self, other, ev.normalOnB));
+            });
+            Deliver(ev.b, ev.a, [&](Component& c, Collider& self, Collider& other) {
+                c.OnCollisionEnter(hit(self, other, -ev.normalOnB));
+            });
+            break;
+        }
+        }
+    }
+    _dispatching = false;
+}
+
+// ---- debug view -------------------------------------------------------------
+
+std::vector<DebugShape> PhysicsWorld::DebugShapes() {
+    FlushStructure();
+    std::vector<DebugShape> shapes;
+    shapes.reserve(_colliders.size());
+    for (const Collider* c : _colliders) {
+        if (!c->_shape) continue;
+        DebugShape s;
+        s.collider = const_cast<Collider*>(c);
+        btTransform t = ShapeWorldTransform(*c);
+        s.position = bt::ToGlm(t.getOrigin());
+        s.rotation = bt::ToGlm(t.getRotation());
+        c->Describe(s);
+        s.trigger = c->_isTrigger;
+        s.layer = c->_layer;
+        const btCollisionObject* object = c->_object.get();
+        if (c->_body) {
+            s.motion = c->_body->_builtKinematic ? DebugShape::Motion::Kinematic : DebugShape::Motion::Dynamic;
+            if (!object) object = c->_body->_rb.get();
+        }
+        s.sleeping = object && object->getActivationState() == ISLAND_SLEEPING;
+        shapes.push_back(std::move(s));
+    }
+    return shapes;
+}
+
+} // namespace wisp

@@ -1,0 +1,142 @@
+#pragma once
+// The physics simulation of the running engine, on Bullet. Each fixed step (0.02 s) it syncs
+// the colliders and bodies with their transforms, applies the bodies' requests, simulates, writes
+// the moved bodies back to their transforms and then calls the trigger and collision callbacks
+// of the step: exits first, then entries, each sorted by the two colliders' instance ids.
+//
+// PhysicsWorld::Get() adds the system to the running engine on first use; game code never sets
+// it up. Layer collisions come from content/settings/physics.json and SetLayerCollision.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/DebugShape.h"
+#include "engine/physics/PairFilter.h"
+#include "engine/physics/QueryOptions.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <LinearMath/btTransform.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace wisp {
+
+class Collider;
+class Entity;
+class RigidBody;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr float kGravity = -9.81f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The running engine's world, added on first use.
+    static PhysicsWorld& Get();
+    // The running engine's world, or null when it has none.
+    static PhysicsWorld* Find();
+    // The nearest enabled RigidBody on the entity or above it.
+    static RigidBody* FindBodyFor(const Entity& entity);
+
+    void FixedStep(float dt) override;
+
+    Vec3 gravity() const { return {0, kGravity, 0}; }
+    uint64_t stepCount() const { return _stepCount; }
+
+    // Layer collisions. Changes apply at the next step.
+    bool GetLayerCollision(int a, int b) const { return _matrix.Meets(a, b); }
+    void SetLayerCollision(int a, int b, bool collide);
+    const CollisionMatrix& collisionMatrix() const { return _matrix; }
+    // Applies a settings document (see CollisionMatrix) on top of the current matrix.
+    void ApplySettings(const nlohmann::json& settings, const std::string& origin);
+
+    // Queries (see Physics.h).
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit* hit,
+                 const QueryOptions& options);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                                       const QueryOptions& options);
+    std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
+                                             const QueryOptions& options);
+
+    // Every collider taking part, with its world placement, in registration order.
+    std::vector<DebugShape> DebugShapes();
+
+    // The Bullet world, for tools and benchmarks that compare against it.
+    btDiscreteDynamicsWorld& bulletWorld() { return *_world; }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void MarkDirty(Collider& c);
+    void Register(RigidBody& b);
+    void Unregister(RigidBody& b);
+    void MarkDirty(RigidBody& b);
+    void Queue(RigidBody& b);
+
+    // Step stages.
+    void SyncTransforms();
+    void FlushStructure();
+    void ApplyRequests(float dt);
+    void FinishMotors(float dt);
+    void WriteBack();
+    void Dispatch();
+
+    void RebuildCollider(Collider& c);
+    void RebuildBody(RigidBody& b);
+    void RemoveObject(Collider& c);
+    // Takes a body out of the Bullet world and drops its compound, keeping its velocities.
+    void TakeOut(RigidBody& b);
+    void ApplySettingsTo(RigidBody& b);
+    void Teleport(RigidBody& b, const btTransform& pose);
+    void WriteBody(RigidBody& b, const btTransform& pose);
+    void PlaceTriggers(RigidBody& b, const btTransform& pose);
+    void MoveStatic(Collider& c);
+    void WakeBodiesNear(const btCollisionObject& object);
+
+    // Where the shape of a collider is in the Bullet world.
+    btTransform ShapeWorldTransform(const Collider& c) const;
+    // Where the shape of a collider is by its entity's transform.
+    static btTransform ShapeFrameFromTransform(const Collider& c);
+    bool Participates(const Collider& c) const;
+    template <class Call> void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
+    void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                 const QueryOptions& options, bool all, std::vector<RaycastHit>& hits);
+    // Colliders containing the point, by instance id.
+    void AddStartInside(const Vec3& point, uint32_t mask, const QueryOptions& options, std::vector<Collider*>& out);
+
+    CollisionMatrix _matrix;
+    PairFilter _filter{_matrix};
+    ContactTracker _contacts;
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world; // last: goes first
+
+    std::vector<Collider*> _colliders; // registered
+    std::vector<RigidBody*> _bodies;   // registered
+    std::vector<Collider*> _dirtyColliders;
+    std::vector<RigidBody*> _dirtyBodies;
+    std::vector<RigidBody*> _queued;
+    std::vector<RigidBody*> _motorBodies; // dynamic bodies moved by MovePosition in this step
+    std::vector<ContactTracker::Event> _events;
+    uint64_t _stepCount = 0;
+    bool _dispatching = false;
+};
+
+} // namespace wisp
