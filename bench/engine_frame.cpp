@@ -18,6 +18,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The counting allocator pairs malloc with free by design; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
