@@ -10,7 +10,7 @@ namespace wisp {
 void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0 : std::clamp(amount, 0.0f, 1.0f); }
 
 Rect Image::FilledRect(const Rect& rect) const {
-    if (type != ImageType::Filled) return rect;
+    if (imageType != ImageType::Filled) return rect;
     Rect r = rect;
     if (fillMethod == FillMethod::Horizontal) {
         float w = rect.width() * _fillAmount;
@@ -31,7 +31,7 @@ Rect Image::FilledRect(const Rect& rect) const {
 WISP_REGISTER(Image, [](auto& t) {
     t.template Base<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

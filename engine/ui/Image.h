@@ -17,7 +17,7 @@ public:
     WISP_TYPE(Image)
 
     AssetRef<Sprite> sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     // Horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: the starting edge or corner.
     int fillOrigin = 0;

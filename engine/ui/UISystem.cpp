@@ -81,13 +81,28 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 
 // ---- layout -------------------------------------------------------------------
 
-void UISystem::EnsureLayout() {
-    int frame = Engine::Get().time().frameCount;
-    if (_layoutDirty || frame != _layoutFrame) Layout();
+UISystem::Role UISystem::RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const TypeRole& r : _roles)
+        if (r.type == type) return r.role;
+    const Component* c = &component;
+    Role role = dynamic_cast<const RectTransform*>(c) ? Role::Rect
+                : dynamic_cast<const Image*>(c)       ? Role::Image
+                : dynamic_cast<const Text*>(c)        ? Role::Text
+                : dynamic_cast<const Graphic*>(c)     ? Role::OtherGraphic
+                : dynamic_cast<const Selectable*>(c)  ? Role::Widget
+                                                      : Role::None;
+    _roles.push_back({type, role});
+    return role;
 }
 
-void UISystem::Layout() {
-    _layoutFrame = Engine::Get().time().frameCount;
+void UISystem::EnsureLayout() {
+    int frame = Engine::Get().time().frameCount;
+    if (_layoutDirty || frame != _layoutFrame) Layout(frame);
+}
+
+void UISystem::Layout(int servesFrame) {
+    _layoutFrame = servesFrame;
     _layoutDirty = false;
     _nodes.clear();
     _graphics.clear();
@@ -121,14 +136,24 @@ void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapp
     const Component* transform = &entity.transform();
     for (const auto& c : entity.components()) {
         if (c.get() == transform) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
-            if (!isCanvasRoot) rt->Layout(parentRect, parentMapping, rect, mapping);
-        } else if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            if (!g->enabled()) continue;
-            _graphics.push_back(g);
+        switch (Role role = RoleOf(*c)) {
+        case Role::Rect:
+            if (!isCanvasRoot) static_cast<RectTransform&>(*c).Layout(parentRect, parentMapping, rect, mapping);
+            break;
+        case Role::Image:
+        case Role::Text:
+        case Role::OtherGraphic: {
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->enabled()) break;
+            _graphics.emplace_back(g, role);
             node.raycastTarget |= g->raycastTarget;
-        } else if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !own) {
-            own = s;
+            break;
+        }
+        case Role::Widget:
+            if (!own) own = static_cast<Selectable*>(c.get());
+            break;
+        case Role::None:
+            break;
         }
     }
     node.rect = mapping.Apply(rect);
@@ -209,16 +234,12 @@ bool UISystem::PointerDown(Vec2 position) {
     if (!s) return false;
     _pressed = s;
     s->OnPointerDown(position);
-    _layoutDirty = true;
     return true;
 }
 
 void UISystem::PointerMove(Vec2 position) {
     _lastPosition = position;
-    if (Selectable* s = _pressed.Get(); s && s->IsInteractable()) {
-        s->OnDrag(position);
-        _layoutDirty = true;
-    }
+    if (Selectable* s = _pressed.Get(); s && s->IsInteractable()) s->OnDrag(position);
 }
 
 void UISystem::PointerUp(Vec2 position) {
@@ -228,7 +249,6 @@ void UISystem::PointerUp(Vec2 position) {
         int row = RowAt(position);
         if (Dropdown* dd = OpenDropdown()) {
             dd->Hide();
-            _layoutDirty = true;
             if (row >= 0 && row == _pressRow) dd->SetValue(row);
         }
         return;
@@ -237,49 +257,47 @@ void UISystem::PointerUp(Vec2 position) {
     _pressed.Reset();
     if (!s) return;
     s->OnPointerUp(position);
-    _layoutDirty = true;
-    if (s->IsInteractable() && WidgetAt(position) == s) {
-        s->OnClick();
-        _layoutDirty = true;
-    }
+    if (s->IsInteractable() && WidgetAt(position) == s) s->OnClick();
 }
 
 void UISystem::PointerCancel() {
     _pressOnList = false;
     if (Selectable* s = _pressed.Get()) s->OnPointerUp(_lastPosition);
     _pressed.Reset();
-    _layoutDirty = true;
 }
 
 // ---- drawing -------------------------------------------------------------------
 
 const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
-    Layout();
+    // Drawn at the end of a frame, this layout is what the player sees and presses during the
+    // next frame's input: hits reuse it.
+    Layout(Engine::Get().time().frameCount + 1);
     _drawList.clear();
     for (const Node& n : _nodes) {
         for (uint32_t i = 0; i < n.graphicCount; ++i) {
-            const Graphic* g = _graphics[n.firstGraphic + i];
+            auto [g, role] = _graphics[n.firstGraphic + i];
+            if (role == Role::OtherGraphic) continue; // nothing this list knows how to describe
             UIDrawItem item;
             item.rect = n.rect;
             item.color = g->drawColor();
             item.source = g;
-            if (const auto* image = dynamic_cast<const Image*>(g)) {
+            if (role == Role::Image) {
+                const auto& image = static_cast<const Image&>(*g);
                 item.kind = UIDrawItem::Kind::Image;
-                item.sprite = image->sprite;
-                item.imageType = image->type;
-                item.fillMethod = image->fillMethod;
-                item.fillOrigin = image->fillOrigin;
-                item.fillAmount = image->fillAmount();
-                item.fillClockwise = image->fillClockwise;
-                item.preserveAspect = image->preserveAspect;
-                item.visibleRect = image->FilledRect(n.rect);
-            } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-                item.kind = UIDrawItem::Kind::Text;
-                item.text = text->text;
-                item.fontSize = float(text->fontSize) * n.pixelScale;
-                item.alignment = text->alignment;
+                item.sprite = image.sprite;
+                item.imageType = image.imageType;
+                item.fillMethod = image.fillMethod;
+                item.fillOrigin = image.fillOrigin;
+                item.fillAmount = image.fillAmount();
+                item.fillClockwise = image.fillClockwise;
+                item.preserveAspect = image.preserveAspect;
+                item.visibleRect = image.FilledRect(n.rect);
             } else {
-                continue;
+                const auto& text = static_cast<const Text&>(*g);
+                item.kind = UIDrawItem::Kind::Text;
+                item.text = text.text;
+                item.fontSize = float(text.fontSize) * n.pixelScale;
+                item.alignment = text.alignment;
             }
             _drawList.push_back(std::move(item));
         }

@@ -6,6 +6,9 @@
 // it (a hit on a widget's own graphics or its children's counts for the widget); widgets that
 // are not interactable let it through, and a raycast-target graphic outside any widget stops
 // it. Presses no widget takes go on to the gestures. Inactive entities neither draw nor hit.
+// Presses hit the layout of their frame: the one drawn at the end of the previous frame, or,
+// when nothing was drawn, one made at the frame's first press. Handles keep it safe when a
+// listener destroys widgets in between.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerRouter.h"
@@ -13,11 +16,13 @@
 #include "engine/ui/UIDrawItem.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace wisp {
 
 class Canvas;
+class Component;
 class Dropdown;
 class Entity;
 class Graphic;
@@ -61,8 +66,18 @@ private:
         uint32_t graphicCount = 0;
     };
 
+    // What a component is to the UI, cached per concrete type: a dynamic_cast per component and
+    // frame would cost more than the whole layout.
+    enum class Role : uint8_t { None, Rect, Image, Text, OtherGraphic, Widget };
+    struct TypeRole {
+        const std::type_info* type;
+        Role role;
+    };
+    Role RoleOf(const Component& component);
+
     void EnsureLayout();
-    void Layout();
+    // Lays out for the input of frame `servesFrame`.
+    void Layout(int servesFrame);
     void Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapping, Selectable* above, bool isCanvasRoot);
     void LayoutDropdownRows(const Rect& rect, float pixelScale);
     int RowAt(Vec2 position);
@@ -75,11 +90,12 @@ private:
 
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Node> _nodes;
-    std::vector<Graphic*> _graphics; // valid right after a layout only
+    std::vector<std::pair<Graphic*, Role>> _graphics; // valid right after a layout only
+    std::vector<TypeRole> _roles;
     std::vector<Rect> _rows;
     float _rowPixelScale = 1;
     std::vector<UIDrawItem> _drawList;
-    int _layoutFrame = -1;
+    int _layoutFrame = -1; // the frame whose input the layout serves
     bool _layoutDirty = true;
 
     Ref<Dropdown> _openDropdown;
