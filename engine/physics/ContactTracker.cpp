@@ -9,6 +9,12 @@
 #include <algorithm>
 
 namespace wisp {
+namespace {
+// Orders pairs as (smaller id, larger id) compared as signed numbers.
+uint64_t PairKey(int32_t a, int32_t b) {
+    return (uint64_t(uint32_t(a) ^ 0x80000000u) << 32) | (uint32_t(b) ^ 0x80000000u);
+}
+} // namespace
 
 void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Event>& out) {
     _next.clear();
@@ -33,8 +39,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Event>& out) {
                 std::swap(ca, cb);
                 normalOnB = -normalOnB;
             }
-            uint64_t key = (uint64_t(uint32_t(ca->GetInstanceID())) << 32) | uint32_t(cb->GetInstanceID());
-            _next.push_back({key, trigger, ca, cb, bt::ToGlm(pt.getPositionWorldOnB()), normalOnB});
+            _next.push_back({PairKey(ca->GetInstanceID(), cb->GetInstanceID()), ca->GetInstanceID(),
+                             cb->GetInstanceID(), trigger, ca, cb, bt::ToGlm(pt.getPositionWorldOnB()), normalOnB});
         }
     }
     // Several points per pair: keep the first of each.
@@ -66,9 +72,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Event>& out) {
 
 void ContactTracker::Forget(const Collider& collider) {
     int32_t id = collider.GetInstanceID();
-    std::erase_if(_current, [id](const Pair& p) {
-        return int32_t(p.key >> 32) == id || int32_t(uint32_t(p.key)) == id;
-    });
+    std::erase_if(_current, [id](const Pair& p) { return p.idA == id || p.idB == id; });
 }
 
 } // namespace wisp

@@ -40,6 +40,7 @@ public:
 private:
     struct Pair {
         uint64_t key;
+        int32_t idA, idB;
         bool trigger;
         Ref<Collider> a, b;
         Vec3 point;

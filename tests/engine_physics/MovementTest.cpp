@@ -1,0 +1,87 @@
+// Kinematic and dynamic runners driven by MovePosition and MoveRotation.
+#include "PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+using Movement = PhysicsScene;
+
+TEST_F(Movement, KinematicRunnerPassesThroughAWallDynamicOneIsStopped) {
+    Ground();
+    Box("Wall", {0, 1, 5}, {10, 2, 0.5f}); // front face at z = 4.75
+    Entity* kinematic = Box("Kinematic", {-2, 0.5f, 0}, {1, 1, 1}, Motion::Kinematic);
+    Entity* dynamic = Box("Dynamic", {2, 0.5f, 0}, {1, 1, 1}, Motion::Dynamic);
+    Body(dynamic).SetConstraints(FreezeRotation);
+
+    for (int i = 0; i < 200; ++i) {
+        for (Entity* e : {kinematic, dynamic}) Body(e).MovePosition(Body(e).position() + Vec3(0, 0, 0.06f));
+        Steps(1);
+    }
+    EXPECT_NEAR(Position(kinematic).z, 12.0f, 1e-3f);
+    EXPECT_NEAR(Position(kinematic).y, 0.5f, 1e-6f);
+    // The dynamic box's front face rests against the wall: neither through it nor thrown back.
+    EXPECT_LT(Position(dynamic).z, 4.25f + 0.02f);
+    EXPECT_GT(Position(dynamic).z, 4.25f - 0.1f);
+    EXPECT_NEAR(Position(dynamic).y, 0.5f, 0.05f);
+    EXPECT_LT(glm::length(Body(dynamic).velocity()), 0.5f);
+}
+
+TEST_F(Movement, DynamicRunnerKeepsTheExactMoveOnFreeGround) {
+    Ground();
+    Entity* runner = Box("Runner", {0, 0.5f, 0}, {1, 1, 1}, Motion::Dynamic);
+    Body(runner).SetConstraints(FreezeRotation);
+    Steps(10); // settle on the ground
+    float start = Position(runner).z;
+    Run(Body(runner), 0.05f, 100);
+    // Friction does not eat into a prescribed move.
+    EXPECT_NEAR(Position(runner).z - start, 5.0f, 0.01f);
+    EXPECT_NEAR(Position(runner).y, 0.5f, 0.05f);
+    // The move is not left behind as velocity once it stops.
+    Steps(20);
+    EXPECT_NEAR(Position(runner).z - start, 5.0f, 0.05f);
+}
+
+TEST_F(Movement, MoveRotationTurnsBothKinds) {
+    Entity* kinematic = Box("Kinematic", {-2, 3, 0}, {1, 1, 1}, Motion::Kinematic);
+    Entity* dynamic = Box("Dynamic", {2, 3, 0}, {1, 1, 1}, Motion::Dynamic);
+    Body(dynamic).SetUseGravity(false);
+    for (int i = 0; i < 18; ++i) {
+        for (Entity* e : {kinematic, dynamic}) Body(e).MoveRotation(Body(e).rotation() * math::Euler(0, 5, 0));
+        Steps(1);
+    }
+    for (Entity* e : {kinematic, dynamic}) {
+        SCOPED_TRACE(e->name());
+        EXPECT_LT(math::Angle(e->transform().rotation(), math::Euler(0, 90, 0)), 0.01f);
+        EXPECT_NEAR(e->transform().forward().x, 1.0f, 1e-4f);
+    }
+    // Turned, the runner now advances along +x.
+    Run(Body(kinematic), 0.1f, 10);
+    EXPECT_NEAR(Position(kinematic).x, -1.0f, 1e-4f);
+    EXPECT_NEAR(Position(kinematic).z, 0.0f, 1e-4f);
+}
+
+TEST_F(Movement, KinematicMoveGivesTheBodyItsVelocityAndPushesDynamicBodies) {
+    Ground();
+    Entity* pusher = Box("Pusher", {0, 0.5f, 0}, {1, 1, 1}, Motion::Kinematic);
+    Entity* crate = Box("Crate", {0, 0.5f, 1.5f}, {1, 1, 1}, Motion::Dynamic);
+    Steps(5);
+    Run(Body(pusher), 0.04f, 50);
+    EXPECT_NEAR(Body(pusher).velocity().z, 2.0f, 1e-3f);
+    EXPECT_GT(Position(crate).z, Position(pusher).z + 0.9f); // pushed ahead, not passed through
+}
+
+TEST_F(Movement, CodeMovesOfTheTransformReachTheBody) {
+    Ground();
+    Entity* runner = Box("Runner", {0, 0.5f, 0}, {1, 1, 1}, Motion::Kinematic);
+    Steps(2);
+    runner->transform().SetPosition({3, 0.5f, 4}); // as a tween would
+    EXPECT_EQ(Body(runner).position(), Vec3(3, 0.5f, 4));
+    Run(Body(runner), 0.1f, 10);
+    EXPECT_NEAR(Position(runner).z, 5.0f, 1e-4f);
+    EXPECT_NEAR(Position(runner).x, 3.0f, 1e-6f);
+    // A teleport is not a move: no velocity is left from the jump.
+    EXPECT_NEAR(glm::length(Body(runner).velocity()), 5.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace physics_test
