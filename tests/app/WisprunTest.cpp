@@ -24,8 +24,8 @@ fs::path Program() {
     return fs::path(dir ? dir : ".") / "app" / "wisprun";
 }
 
-// Runs the program with a shell-free argument list, in an environment with `env` added.
-ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
+// Runs a program with a shell-free argument list, in an environment with `env` added.
+ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
     int pipefd[2];
     EXPECT_EQ(pipe(pipefd), 0);
     pid_t pid = fork();
@@ -35,7 +35,7 @@ ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}
         close(pipefd[0]);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
-        std::string program = Program().string();
+        std::string program = path.string();
         argv.push_back(program.data());
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -52,6 +52,10 @@ ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    return ExecProgram(Program(), std::move(args), std::move(env));
 }
 
 fs::path TempDir(const std::string& name) {
@@ -103,4 +107,30 @@ TEST(Wisprun, HeadlessRunUsesTheDataFolder) {
     EXPECT_TRUE(fs::exists(fromEnv / "wisprun.log"));
     fs::remove_all(data);
     fs::remove_all(fromEnv);
+}
+
+TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
+    fs::path dir = TempDir("manifest");
+    fs::path manifest = dir / "AndroidManifest.xml";
+    const std::string original =
+        "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+        "    <uses-permission android:name=\"android.permission.INTERNET\" />\n</manifest>\n";
+    std::ofstream(manifest) << original;
+    std::ofstream(dir / "ops.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
+        "attributes": [{"name": "name", "type": "Android", "value": "android.permission.VIBRATE"}]}]})";
+    std::ofstream(dir / "bad.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
+        "attributes": [{"name": "name", "type": "Android", "value": "x"}]}, {"op": "nope", "element": "x"}]})";
+    fs::path tool = Program().parent_path().parent_path() / "tools" / "wisprun-manifest";
+    auto read = [&] {
+        std::ifstream in(manifest);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ProgramRun bad = ExecProgram(tool, {manifest.string(), (dir / "bad.json").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("unknown op"), std::string::npos) << bad.output;
+    EXPECT_EQ(read(), original);
+    ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    EXPECT_NE(read().find("android:name=\"android.permission.VIBRATE\""), std::string::npos);
+    fs::remove_all(dir);
 }
