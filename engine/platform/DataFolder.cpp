@@ -27,7 +27,7 @@ std::filesystem::path HomeFolder() {
     return std::filesystem::temp_directory_path();
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path DataFolder::Resolve() {
     if (!Override().empty()) return Override();
@@ -48,4 +48,4 @@ std::filesystem::path DataFolder::Path() {
 
 void DataFolder::SetOverride(const std::filesystem::path& folder) { Override() = folder; }
 
-}  // namespace wisp
+} // namespace wisp

@@ -16,4 +16,4 @@ public:
     static void SetOverride(const std::filesystem::path& folder);
 };
 
-}  // namespace wisp
+} // namespace wisp

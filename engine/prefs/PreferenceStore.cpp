@@ -164,7 +164,7 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
     return target;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder) {
     fs::path file = folder / kFileName;
@@ -295,4 +295,4 @@ bool PreferenceStore::Save() {
     return false;
 }
 
-}  // namespace wisp
+} // namespace wisp

@@ -62,4 +62,4 @@ private:
     std::unique_ptr<Statements> _statements;
 };
 
-}  // namespace wisp
+} // namespace wisp

@@ -10,7 +10,7 @@ std::unique_ptr<PreferenceStore>& Current() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
 }
-}  // namespace
+} // namespace
 
 PreferenceStore& Preferences::Store() {
     auto& store = Current();
@@ -32,4 +32,4 @@ void Preferences::Close() {
     store.reset();
 }
 
-}  // namespace wisp
+} // namespace wisp

@@ -45,4 +45,4 @@ public:
     static PreferenceStore& Store();
 };
 
-}  // namespace wisp
+} // namespace wisp

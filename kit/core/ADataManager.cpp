@@ -6,4 +6,4 @@ void ADataManager::DeleteAll(bool forceDeletion) {
     if (forceDeletion) wisp::Preferences::DeleteAll();
 }
 
-}  // namespace ks
+} // namespace ks

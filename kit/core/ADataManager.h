@@ -83,4 +83,4 @@ public:
     }
 };
 
-}  // namespace ks
+} // namespace ks

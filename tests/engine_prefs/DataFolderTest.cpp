@@ -33,7 +33,7 @@ struct Case {
     const char* xdg;
     const char* expected;
 };
-}  // namespace
+} // namespace
 
 class DataFolderTest : public testing::TestWithParam<Case> {};
 

@@ -42,7 +42,7 @@ void ReadAfterRestart(const char* folder) {
     store->SetString("written by", "child");
     store->DeleteKey("level");
 }
-}  // namespace
+} // namespace
 
 using PreferencesProcessTest = PrefsFolder;
 
