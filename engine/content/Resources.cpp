@@ -34,18 +34,32 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The loader whose extension matches the file name best (longest match), or null.
-const LoaderEntry* EntryForFile(const std::string& fileName) {
-    for (const LoaderEntry& e : S().loaders)
-        if (EndsWith(fileName, e.extension)) return &e;
-    return nullptr;
-}
-
 bool IsKind(const LoaderEntry& e, std::type_index type) {
     if (e.type == type) return true;
     // Data assets (.asset.json) load any registered asset type.
     const TypeInfo* info = TypeRegistry::Find(type);
     return e.extension == ".asset.json" && info && !info->isComponent;
+}
+
+// The file's kind is its longest matching extension ("x.template.json" is a template, not a
+// text file); among the loaders of that extension, the one for `type`. Null when none fits.
+const LoaderEntry* EntryFor(const std::string& fileName, std::type_index type) {
+    size_t best = 0;
+    for (const LoaderEntry& e : S().loaders)
+        if (EndsWith(fileName, e.extension)) {
+            best = e.extension.size();
+            break; // longest first
+        }
+    for (const LoaderEntry& e : S().loaders)
+        if (e.extension.size() == best && EndsWith(fileName, e.extension) && IsKind(e, type)) return &e;
+    return nullptr;
+}
+
+// Any loader of the file's kind, for callers that do not know the type.
+const LoaderEntry* EntryForFile(const std::string& fileName) {
+    for (const LoaderEntry& e : S().loaders)
+        if (EndsWith(fileName, e.extension)) return &e;
+    return nullptr;
 }
 
 } // namespace
@@ -133,7 +147,7 @@ fs::path Resources::Resolve(std::type_index type, const std::string& path, std::
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         // A file whose longer extension belongs to another kind is not this asset.
-        if (const LoaderEntry* e = EntryForFile(file.filename().string()); !e || !IsKind(*e, type)) continue;
+        if (!EntryFor(file.filename().string(), type)) continue;
         if (!InsideRoot(file)) {
             error = "resource '" + path + "' links outside the content folder";
             return {};
@@ -152,7 +166,7 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
     fs::path file = Resolve(type, path, error);
     std::shared_ptr<Asset> asset;
     if (!file.empty()) {
-        const LoaderEntry* e = EntryForFile(file.filename().string());
+        const LoaderEntry* e = EntryFor(file.filename().string(), type);
         asset = e->loader(file, error);
         if (asset) {
             std::string fileName = file.filename().string();
@@ -190,8 +204,8 @@ std::map<std::string, std::shared_ptr<Asset>> Resources::LoadAll(std::type_index
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string fileName = file.filename().string();
-        const LoaderEntry* e = EntryForFile(fileName);
-        if (!e || !IsKind(*e, type)) continue;
+        const LoaderEntry* e = EntryFor(fileName, type);
+        if (!e) continue;
         std::string name = fileName.substr(0, fileName.size() - e->extension.size());
         std::string path = folder.empty() ? name : folder + "/" + name;
         if (auto asset = Load(type, path)) out.emplace(name, asset);
