@@ -31,7 +31,9 @@ class Reader {
 public:
     explicit Reader(std::vector<std::string>& errors) : _errors(errors) {}
 
-    void Error(const std::string& pointer, const std::string& what) { _errors.push_back("at " + pointer + ": " + what); }
+    void Error(const std::string& pointer, const std::string& what) {
+        _errors.push_back("at " + pointer + ": " + what);
+    }
 
     bool Object(const Json& j, const std::string& pointer, std::initializer_list<const char*> known) {
         if (!j.is_object()) {

@@ -47,7 +47,8 @@ public:
     std::vector<Event> events; // by time
 
     // Reads a clip; errors are appended as "at <JSON pointer>: <what is wrong>".
-    static AnimationClip Parse(const nlohmann::json& json, const std::string& pointer, std::vector<std::string>& errors);
+    static AnimationClip Parse(const nlohmann::json& json, const std::string& pointer,
+                               std::vector<std::string>& errors);
 
     // Where in the clip a state is `stateTime` seconds after it began.
     float ClipTime(double stateTime) const;

@@ -39,7 +39,8 @@ struct Parser {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& p = list[i];
             std::string at = "/parameters/" + std::to_string(i);
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty()) {
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
+                p["name"].get<std::string>().empty()) {
                 Error(at, "expected {\"name\": ..., \"type\": \"bool\" or \"trigger\"}");
                 continue;
             }
@@ -61,7 +62,8 @@ struct Parser {
                 else
                     param.defaultValue = value.get<bool>();
             }
-            if (c.FindParameter(param.name) >= 0) Error(at + "/name", "parameter '" + param.name + "' is defined twice");
+            if (c.FindParameter(param.name) >= 0)
+                Error(at + "/name", "parameter '" + param.name + "' is defined twice");
             c.parameters.push_back(param);
         }
     }
@@ -70,7 +72,8 @@ struct Parser {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& s = list[i];
             std::string at = "/states/" + std::to_string(i);
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+                s["name"].get<std::string>().empty()) {
                 Error(at, "expected {\"name\": ..., \"clip\": {...}}");
                 continue;
             }
@@ -127,8 +130,7 @@ struct Parser {
                     Error(at + "/" + key, "unknown field '" + key + "'");
                 }
             }
-            if (tr.conditions.empty() && tr.exitTime < 0)
-                Error(at, "a transition needs conditions or an exit time");
+            if (tr.conditions.empty() && tr.exitTime < 0) Error(at, "a transition needs conditions or an exit time");
             c.transitions.push_back(std::move(tr));
         }
     }
@@ -146,7 +148,8 @@ struct Parser {
             }
             bool trigger = c.parameters[size_t(p)].type == AnimatorController::ParameterType::Trigger;
             if (!value.is_boolean() || (trigger && !value.get<bool>())) {
-                Error(at + "/" + name, trigger ? "a trigger condition is true (the trigger is set)" : "expected true or false");
+                Error(at + "/" + name,
+                      trigger ? "a trigger condition is true (the trigger is set)" : "expected true or false");
                 continue;
             }
             tr.conditions.push_back({p, value.get<bool>()});
@@ -194,7 +197,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
     return p.errors.empty() ? controller : nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
+                                                                 std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = "cannot open " + file.string();

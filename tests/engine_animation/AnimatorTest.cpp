@@ -116,15 +116,15 @@ TEST(AnimatorControllerFile, BrokenContentIsReportedWithFileAndPlace) {
         {R"({"parameters": [{"name": "T", "type": "trigger"}], "states": [{"name": "A"}],
              "transitions": [{"from": "Any", "to": "A", "conditions": {"T": false}}]})",
          "at /transitions/0/conditions/T: a trigger condition"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "needs conditions or an exit time"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+         "needs conditions or an exit time"},
         {R"({"states": [{"name": "A", "clip": {"length": 0}}]})", "at /states/0/clip/length: must be above 0"},
         {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "position.w", "keys": [[0, 1]]}]}}]})",
          "at /states/0/clip/curves/0/property"},
         {R"({"states": [{"name": "A", "clip": {"events": [{"time": 2, "method": "x"}]}}]})",
          "at /states/0/clip/events/0/time: must lie within the clip"},
         {R"({"states": [{"name": "A", "colour": 1}]})", "at /states/0/colour: unknown field"},
-        {R"({"parameters": [{"name": "P", "type": "float"}], "states": [{"name": "A"}]})",
-         "at /parameters/0/type"},
+        {R"({"parameters": [{"name": "P", "type": "float"}], "states": [{"name": "A"}]})", "at /parameters/0/type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
