@@ -2,7 +2,8 @@
 // Turns the platform's raw input events into each frame's input state, at the input phase of
 // the frame. Events come from a feed: the desktop player sends SDL's events, tests and the
 // headless autopilot inject their own; both go through the Inject calls and are applied, in
-// order, at the next input phase.
+// order, at the next input phase. Pointer positions are screen pixels with y up from the bottom
+// (the desktop player flips the window's y).
 //
 // Presses of the primary pointer go first to the pointer router (the UI), then, when it
 // declines, to the gesture hub. While an on-screen keyboard is visible it takes the keys and
