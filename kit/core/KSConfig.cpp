@@ -1,0 +1,130 @@
+#include "kit/core/KSConfig.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Device.h"
+#include "kit/core/KSManager.h"
+
+#include <cstdlib>
+
+namespace wisp::reflect {
+template <> struct Traits<KSConfig::Notification> {
+    static const char* Name() { return "notification"; }
+    static std::string Read(KSConfig::Notification& n, const Json& v, LoadContext& ctx) {
+        if (!v.is_object()) return "expected an object";
+        struct Member {
+            const char* name;
+            std::function<std::string(const Json&)> read;
+        };
+        const Member members[] = {
+            {"key", [&](const Json& j) { return Traits<std::string>::Read(n.key, j, ctx); }},
+            {"title", [&](const Json& j) { return Traits<std::string>::Read(n.title, j, ctx); }},
+            {"message", [&](const Json& j) { return Traits<std::string>::Read(n.message, j, ctx); }},
+            {"minutes", [&](const Json& j) { return Traits<int>::Read(n.minutes, j, ctx); }},
+            {"repeats", [&](const Json& j) { return Traits<bool>::Read(n.repeats, j, ctx); }},
+            {"optionAlert", [&](const Json& j) { return Traits<bool>::Read(n.optionAlert, j, ctx); }},
+            {"optionSound", [&](const Json& j) { return Traits<bool>::Read(n.optionSound, j, ctx); }},
+            {"optionBadge", [&](const Json& j) { return Traits<bool>::Read(n.optionBadge, j, ctx); }},
+            {"numberBadge", [&](const Json& j) { return Traits<int>::Read(n.numberBadge, j, ctx); }},
+        };
+        for (auto& [key, value] : v.items()) {
+            const Member* member = nullptr;
+            for (const Member& m : members)
+                if (key == m.name) member = &m;
+            if (!member) return "unknown member '" + key + "'";
+            if (std::string err = member->read(value); !err.empty()) return key + ": " + err;
+        }
+        return "";
+    }
+};
+}  // namespace wisp::reflect
+
+namespace {
+
+std::string g_apiBaseOverride;
+
+void FromEnvironment(const char* variable, std::string& setting) {
+    if (const char* value = std::getenv(variable); value && *value) setting = value;
+}
+
+}  // namespace
+
+std::string KSConfig::deviceKey() const { return wisp::Device::Get().uniqueIdentifier(); }
+
+void KSConfig::LogWarning(const std::string& msg) { wisp::Log::Warning("[Vantor][CONFIG]" + msg); }
+
+std::shared_ptr<KSConfig> KSConfig::Create() { return wisp::Resources::Load<KSConfig>("KSConfigData"); }
+
+void KSConfig::OverrideApiBase(const std::string& url) {
+    g_apiBaseOverride = url;
+    if (KSManager* hub = KSManager::instance.Get(); hub && hub->ksConfig) hub->ksConfig->ApplyOverrides();
+}
+
+void KSConfig::ApplyOverrides() {
+    FromEnvironment("WISPRUN_API_BASE", ApiUrlProd);
+    FromEnvironment("WISPRUN_API_BASE", ApiUrlDev);
+    FromEnvironment("WISPRUN_API_BASE_DEV", ApiUrlDev);
+    // The command line wins over the environment.
+    if (!g_apiBaseOverride.empty()) ApiUrlProd = ApiUrlDev = g_apiBaseOverride;
+    FromEnvironment("WISPRUN_PRIVACY_URL", DataPrivacyUrl);
+    FromEnvironment("WISPRUN_GAME_KEY", gameKsId);
+    FromEnvironment("WISPRUN_ATTRIBUTION_KEY", MmpApiKey);
+    FromEnvironment("WISPRUN_SOCIAL_APP_ID", SocialAppId);
+    FromEnvironment("WISPRUN_SOCIAL_CLIENT_TOKEN", SocialClientToken);
+    FromEnvironment("WISPRUN_AD_UNIT_ANDROID_INTERSTITIAL", AndroidInterstitial);
+    FromEnvironment("WISPRUN_AD_UNIT_ANDROID_REWARDED", AndroidRewarded);
+    FromEnvironment("WISPRUN_AD_UNIT_ANDROID_BANNER", AndroidBanner);
+    FromEnvironment("WISPRUN_AD_UNIT_IOS_INTERSTITIAL", IosInterstitial);
+    FromEnvironment("WISPRUN_AD_UNIT_IOS_REWARDED", IosRewarded);
+    FromEnvironment("WISPRUN_AD_UNIT_IOS_BANNER", IosBanner);
+}
+
+WISP_REGISTER(KSConfig, [](auto& t) {
+    t.Field("gameKsId", &KSConfig::gameKsId)
+        .Field("Vibration", &KSConfig::Vibration)
+        .Field("SoundEffect", &KSConfig::SoundEffect)
+        .Field("SoundMusic", &KSConfig::SoundMusic)
+        .Field("ABVersion", &KSConfig::ABVersion)
+        .Field("ABForcedSample", &KSConfig::ABForcedSample)
+        .Field("ABSamples", &KSConfig::ABSamples)
+        .Field("ABDebugLog", &KSConfig::ABDebugLog)
+        .Field("UseBanners", &KSConfig::UseBanners)
+        .Field("TransparentBannerBackground", &KSConfig::TransparentBannerBackground)
+        .Field("InterstitialInterval", &KSConfig::InterstitialInterval)
+        .Field("rewardedResetDelay", &KSConfig::rewardedResetDelay)
+        .Field("useCustomFirstInterDelay", &KSConfig::useCustomFirstInterDelay)
+        .Field("firstInterstitialDelay", &KSConfig::firstInterstitialDelay)
+        .Field("PauseGameDuringAd", &KSConfig::PauseGameDuringAd)
+        .Field("activeLogs", &KSConfig::activeLogs)
+        .Field("overrideSettingsWindow", &KSConfig::overrideSettingsWindow)
+        .Field("newSettingsWindowTemplate", &KSConfig::newSettingsWindowTemplate)
+        .Field("MmpAttribution", &KSConfig::MmpAttribution)
+        .Field("ApiUrlProd", &KSConfig::ApiUrlProd)
+        .Field("ApiUrlDev", &KSConfig::ApiUrlDev)
+        .Field("DataPrivacyUrl", &KSConfig::DataPrivacyUrl)
+        .Field("MmpApiKey", &KSConfig::MmpApiKey)
+        .Field("AndroidInterstitial", &KSConfig::AndroidInterstitial)
+        .Field("AndroidRewarded", &KSConfig::AndroidRewarded)
+        .Field("AndroidBanner", &KSConfig::AndroidBanner)
+        .Field("IosInterstitial", &KSConfig::IosInterstitial)
+        .Field("IosRewarded", &KSConfig::IosRewarded)
+        .Field("IosBanner", &KSConfig::IosBanner)
+        .Field("SocialAppId", &KSConfig::SocialAppId)
+        .Field("SocialClientToken", &KSConfig::SocialClientToken)
+        .Field("AndroidAdNetworkAppId", &KSConfig::AndroidAdNetworkAppId)
+        .Field("IosAdNetworkAppId", &KSConfig::IosAdNetworkAppId)
+        .Field("AndroidBidderAppId", &KSConfig::AndroidBidderAppId)
+        .Field("AndroidBidderSlotId", &KSConfig::AndroidBidderSlotId)
+        .Field("IosBidderAppId", &KSConfig::IosBidderAppId)
+        .Field("IosBidderSlotId", &KSConfig::IosBidderSlotId)
+        .Field("VibrationDebugLog", &KSConfig::VibrationDebugLog)
+        .Field("UseBannersInEditor", &KSConfig::UseBannersInEditor)
+        .Field("Name", &KSConfig::Name)
+        .Field("appleId", &KSConfig::appleId)
+        .Field("NotifAuthorizationAlert", &KSConfig::NotifAuthorizationAlert)
+        .Field("NotifAuthorizationBadge", &KSConfig::NotifAuthorizationBadge)
+        .Field("NotifAuthorizationSound", &KSConfig::NotifAuthorizationSound)
+        .Field("NotificationsAuto", &KSConfig::NotificationsAuto);
+})
