@@ -166,7 +166,6 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b._rb.reset();
     if (b._dirty) Erase(_dirtyBodies, &b);
     if (b._queued) Erase(_queued, &b);
-    Erase(_motorBodies, &b);
     b._dirty = b._queued = false;
     _bodies[size_t(b._index)] = _bodies.back();
     _bodies[size_t(b._index)]->_index = b._index;
@@ -309,7 +308,6 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
         b._rb = std::make_unique<btRigidBody>(info);
         b._rb->setUserPointer(&b._proxy);
-        b._friction = float(b._rb->getFriction());
     } else {
         b._rb->setCollisionShape(shape);
     }
@@ -375,7 +373,6 @@ void PhysicsWorld::FixedStep(float dt) {
     FlushStructure();
     ApplyRequests(dt);
     _world->stepSimulation(dt, 0);
-    FinishMotors(dt);
     WriteBack();
     Dispatch();
 }
@@ -494,20 +491,17 @@ void PhysicsWorld::ApplyRequests(float dt) {
             rb.setWorldTransform(target);
             PlaceTriggers(*b, target);
         } else {
-            if (b->_hasMoveRotation) {
-                btTransform turned(turn, current.getOrigin());
-                rb.setWorldTransform(turned);
-                rb.setInterpolationWorldTransform(turned);
-                PlaceTriggers(*b, turned);
-            }
+            // A dynamic body is carried there at once, as far as static and kinematic solids let
+            // it; its own velocity, gravity and contacts stay the solver's business.
+            btTransform moved(turn, current.getOrigin());
             if (b->_hasMovePosition) {
-                // The move drives the body for this step; solids stop it like any motion.
-                b->_motorBase = bt::ToGlm(rb.getLinearVelocity());
-                b->_motor = bt::ToGlm(origin - current.getOrigin()) / dt * b->LinearFactor();
-                rb.setLinearVelocity(bt::ToBt(b->_motorBase + b->_motor));
-                rb.setFriction(0); // the move slides; friction would slow it
-                _motorBodies.push_back(b);
+                Vec3 delta = bt::ToGlm(origin - current.getOrigin()) * b->LinearFactor();
+                moved.setOrigin(current.getOrigin() + bt::ToBt(SweptMove(*b, moved, delta)));
             }
+            rb.setWorldTransform(moved);
+            rb.setInterpolationWorldTransform(moved);
+            _world->updateSingleAabb(&rb);
+            PlaceTriggers(*b, moved);
         }
         rb.activate(true);
         b->_hasMovePosition = b->_hasMoveRotation = false;
@@ -515,25 +509,70 @@ void PhysicsWorld::ApplyRequests(float dt) {
     _queued.clear();
 }
 
-void PhysicsWorld::FinishMotors(float dt) {
-    // Take the move's velocity back out. What the contacts took from it was the blocked part of
-    // the move, not a push on the body.
-    for (RigidBody* b : _motorBodies) {
-        btRigidBody& rb = *b->_rb;
-        Vec3 after = bt::ToGlm(rb.getLinearVelocity());
-        Vec3 velocity = after - b->_motor;
-        float length = glm::length(b->_motor);
-        if (length > 0) {
-            Vec3 along = b->_motor / length;
-            Vec3 fall = bt::ToGlm(rb.getGravity()) * b->LinearFactor() * dt;
-            float taken = glm::dot(after - b->_motorBase - b->_motor - fall, along);
-            if (taken < 0) velocity += along * std::min(-taken, length);
+Vec3 PhysicsWorld::SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta) {
+    // Stops a hair before surfaces, so the next sweep does not start inside them.
+    constexpr float kSkin = 0.001f;
+    Vec3 moved(0);
+    for (int pass = 0; pass < 2; ++pass) {
+        float length = glm::length(delta);
+        if (length < 1e-7f) break;
+        float fraction;
+        Vec3 normal;
+        btTransform from(pose.getBasis(), pose.getOrigin() + bt::ToBt(moved));
+        if (!Sweep(b, from, delta, fraction, normal)) {
+            moved += delta;
+            break;
         }
-        rb.setLinearVelocity(bt::ToBt(velocity));
-        rb.setFriction(b->_friction);
-        b->_motor = Vec3(0);
+        moved += delta * (std::max(0.0f, fraction * length - kSkin) / length);
+        delta *= 1 - fraction;
+        delta -= normal * std::min(0.0f, glm::dot(delta, normal)); // slide along the surface
     }
-    _motorBodies.clear();
+    return moved;
+}
+
+bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction,
+                         Vec3& normal) {
+    struct Callback : btCollisionWorld::ConvexResultCallback {
+        const CollisionMatrix* matrix;
+        const RigidBody* self;
+        int layer;
+        Vec3 normal{0};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(uint32_t(proxy->m_collisionFilterGroup) & matrix->Row(layer))) return false;
+            const auto* p = static_cast<const PhysicsProxy*>(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (!p || p->trigger || p->body == self) return false;
+            return p->kind == PhysicsProxy::Kind::Static || (p->kind == PhysicsProxy::Kind::Body && p->solid && !p->dynamic);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const auto* p = static_cast<const PhysicsProxy*>(r.m_hitCollisionObject->getUserPointer());
+            Collider* c = p->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+            if (!c || !matrix->Meets(layer, c->_layer)) return m_closestHitFraction;
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            m_closestHitFraction = r.m_hitFraction;
+            normal = math::Normalized(bt::ToGlm(n));
+            return r.m_hitFraction;
+        }
+    };
+    fraction = 1;
+    bool hit = false;
+    for (const Collider* c : b._solids) {
+        if (!c->_shape->isConvex()) continue;
+        Callback cb;
+        cb.matrix = &_matrix;
+        cb.self = &b;
+        cb.layer = c->_layer;
+        btTransform from = pose * c->_local;
+        btTransform to(from.getBasis(), from.getOrigin() + bt::ToBt(delta));
+        _world->convexSweepTest(static_cast<const btConvexShape*>(c->_shape.get()), from, to, cb);
+        if (cb.hasHit() && cb.m_closestHitFraction < fraction) {
+            fraction = float(cb.m_closestHitFraction);
+            normal = cb.normal;
+            hit = true;
+        }
+    }
+    return hit;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -92,7 +92,6 @@ private:
     void SyncTransforms();
     void FlushStructure();
     void ApplyRequests(float dt);
-    void FinishMotors(float dt);
     void WriteBack();
     void Dispatch();
 
@@ -107,6 +106,10 @@ private:
     void PlaceTriggers(RigidBody& b, const btTransform& pose);
     void MoveStatic(Collider& c);
     void WakeBodiesNear(const btCollisionObject& object);
+    // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
+    // along what it meets.
+    Vec3 SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta);
+    bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
     // Where the shape of a collider is in the Bullet world.
     btTransform ShapeWorldTransform(const Collider& c) const;
@@ -133,7 +136,6 @@ private:
     std::vector<Collider*> _dirtyColliders;
     std::vector<RigidBody*> _dirtyBodies;
     std::vector<RigidBody*> _queued;
-    std::vector<RigidBody*> _motorBodies; // dynamic bodies moved by MovePosition in this step
     std::vector<ContactTracker::Event> _events;
     uint64_t _stepCount = 0;
     bool _dispatching = false;

@@ -124,9 +124,6 @@ private:
     uint64_t _chainKey = 0;
     Vec3 _scale{1};
     btTransform _pose = btTransform::getIdentity(); // last synced with Bullet and the transform
-    Vec3 _motor{0};     // velocity added for a dynamic MovePosition in this step
-    Vec3 _motorBase{0}; // the body's own velocity before it
-    float _friction = 0.5f;
     uint64_t _velocityStep = 0;     // step in which _velocityBefore was taken
     Vec3 _velocityBefore{0};        // velocity at the start of that step
     std::vector<Collider*> _colliders; // attached colliders, solid and trigger
