@@ -29,7 +29,7 @@ void RectTransform::Layout(Rect parentRect, UIMapping parentMapping, Rect& rect,
     Vec2 aMin = parentRect.min + anchorMin * parentRect.size();
     Vec2 aMax = parentRect.min + anchorMax * parentRect.size();
     Vec2 size = (aMax - aMin) + sizeDelta;
-    const Transform& t = transform();
+    const Transform& t = entity().transform();
     Vec3 local = t.localPosition();
     Vec3 scale = t.localScale();
     Vec2 pivotPoint = aMin + (aMax - aMin) * pivot + anchoredPosition + Vec2(local.x, local.y);

@@ -131,8 +131,8 @@ void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapp
     Rect rect = parentRect;
     UIMapping mapping = parentMapping;
     Selectable* own = nullptr;
-    Node node;
-    node.firstGraphic = uint32_t(_graphics.size());
+    bool raycastTarget = false;
+    auto firstGraphic = uint32_t(_graphics.size());
     const Component* transform = &entity.transform();
     for (const auto& c : entity.components()) {
         if (c.get() == transform) continue;
@@ -146,7 +146,7 @@ void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapp
             auto* g = static_cast<Graphic*>(c.get());
             if (!g->enabled()) break;
             _graphics.emplace_back(g, role);
-            node.raycastTarget |= g->raycastTarget;
+            raycastTarget |= g->raycastTarget;
             break;
         }
         case Role::Widget:
@@ -156,14 +156,16 @@ void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapp
             break;
         }
     }
-    node.rect = mapping.Apply(rect);
-    node.pixelScale = mapping.scale.y;
-    node.graphicCount = uint32_t(_graphics.size()) - node.firstGraphic;
-    node.ownWidget = own != nullptr;
     Selectable* widget = own ? own : above;
-    node.hasWidget = widget != nullptr;
+    Node& node = _nodes.emplace_back();
+    node.rect = mapping.Apply(rect);
     node.widget = widget;
-    _nodes.push_back(node);
+    node.ownWidget = own != nullptr;
+    node.hasWidget = widget != nullptr;
+    node.raycastTarget = raycastTarget;
+    node.pixelScale = mapping.scale.y;
+    node.firstGraphic = firstGraphic;
+    node.graphicCount = uint32_t(_graphics.size()) - firstGraphic;
     if (own && own == _openDropdown.Get() && _openDropdown->expanded()) LayoutDropdownRows(node.rect, node.pixelScale);
     for (Entity* child : entity.children()) Walk(*child, rect, mapping, widget, false);
 }
