@@ -12,8 +12,11 @@ struct Rect {
     Vec2 center() const { return (min + max) * 0.5f; }
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
-    // Edges included, so neighbouring widgets both see a point on their shared edge.
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // Edges included, so neighbouring widgets both see a point on their shared edge; an empty
+    // rectangle (a widget scaled to zero) contains nothing.
+    bool Contains(Vec2 p) const {
+        return min.x < max.x && min.y < max.y && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 

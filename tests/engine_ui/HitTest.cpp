@@ -1,6 +1,7 @@
 // Which widget a press reaches: draw order, interactability, blocking graphics, gestures.
 #include "UIFixture.h"
 
+#include "engine/core/Transform.h"
 #include "engine/input/GestureHub.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/ui/Button.h"
@@ -55,6 +56,19 @@ TEST_F(HitTest, NonInteractableOrHiddenButtonLetsTheClickThrough) {
     above->SetEnabled(false);
     Click(150, 150);
     EXPECT_EQ(belowClicks, 3);
+}
+
+TEST_F(HitTest, ButtonScaledToZeroCannotBeHit) {
+    auto* rt = above->GetComponent<RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {200, 200}; // same place, pivot at its centre
+    above->transform().SetLocalScale(Vec3(0));
+    Click(200, 200);
+    EXPECT_EQ(aboveClicks, 0);
+    EXPECT_EQ(belowClicks, 1);
+    above->transform().SetLocalScale(Vec3(1));
+    Click(200, 200);
+    EXPECT_EQ(aboveClicks, 1);
 }
 
 TEST_F(HitTest, PlainGraphicOnTopBlocksUnlessItIsNoRaycastTarget) {
