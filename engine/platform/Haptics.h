@@ -10,8 +10,6 @@ enum class HapticPreset {
     Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact
 };
 
-const char* HapticPresetName(HapticPreset preset);
-
 class Haptics : public Service {
 public:
     static Haptics& Get() { return ServiceSlot<Haptics>::Get(); }

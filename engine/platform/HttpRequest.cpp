@@ -10,14 +10,4 @@ void HttpRequest::Complete(HttpResult result, long status, std::string response,
     _error = std::move(error);
 }
 
-const char* HttpResultName(HttpResult result) {
-    switch (result) {
-    case HttpResult::InProgress: return "InProgress";
-    case HttpResult::Success: return "Success";
-    case HttpResult::ConnectionError: return "ConnectionError";
-    case HttpResult::ProtocolError: return "ProtocolError";
-    }
-    return "?";
-}
-
 } // namespace wisp

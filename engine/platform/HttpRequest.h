@@ -49,7 +49,6 @@ private:
     std::string _error;
 };
 
-const char* HttpResultName(HttpResult result);
 // Only a 2xx status counts as success.
 inline bool IsSuccessStatus(long status) { return status >= 200 && status < 300; }
 // The error text of a protocol error, "HTTP/1.1 500".

@@ -16,7 +16,6 @@ public:
     void Append(nlohmann::ordered_json record);
 
     const std::vector<nlohmann::ordered_json>& records() const { return _records; }
-    const std::filesystem::path& file() const { return _file; }
 
     // Every record of a JSON-lines file; lines that are not JSON are skipped.
     static std::vector<nlohmann::ordered_json> ReadFile(const std::filesystem::path& file);

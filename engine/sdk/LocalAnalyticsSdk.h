@@ -20,7 +20,6 @@ public:
     // {"time", "call", ...}: "log_event" with "name" and "parameters", "check_dependencies",
     // "set_collection" with "enabled".
     const std::vector<nlohmann::ordered_json>& records() const { return _recorder.records(); }
-    const std::filesystem::path& file() const { return _recorder.file(); }
 
 private:
     JsonLinesRecorder _recorder;

@@ -32,13 +32,10 @@ public:
     void OptOut() override;
     void Poll() override;
 
-    bool started() const { return _started; }
-    bool optedOut() const { return _optedOut; }
     // {"time", "call", ...}: "start" (api_key), "customer_user_id" (id), "connect",
     // "deferred_deeplink", "event" (name), "ad_revenue" (format, network, ad_unit, revenue,
     // country), "opt_in", "opt_out".
     const std::vector<nlohmann::ordered_json>& records() const { return _recorder.records(); }
-    const std::filesystem::path& file() const { return _recorder.file(); }
 
 private:
     bool Ready(const char* call) const;

@@ -146,6 +146,14 @@ TEST(HttpDefault, HeadlessEnginesNeverTouchTheNetwork) {
     EXPECT_EQ(request->result(), HttpResult::ProtocolError);
     EXPECT_EQ(request->status(), 500);
     EXPECT_EQ(request->responseText(), "nope");
+    EXPECT_EQ(request->errorText(), "HTTP/1.1 500");
+
+    auto lost = scripted->Post("https://api.example.com/", "{}");
+    scripted->Fail(lost, "no route");
+    scripted->Respond(lost, 200, "too late"); // a request completes once
+    engine.Step();
+    EXPECT_EQ(lost->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(lost->errorText(), "no route");
 }
 
 } // namespace

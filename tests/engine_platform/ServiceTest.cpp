@@ -1,6 +1,9 @@
 // Service slots: one implementation per engine, installed or made on first use.
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CurlHttp.h"
+#include "engine/platform/DesktopApplication.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HeadlessAdvertisingId.h"
@@ -59,6 +62,18 @@ TEST(ServiceSlotTest, ServicesFirstUsedInsideAPollAreSafe) {
     engine.RunFrames(3);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(static_cast<HeadlessHaptics&>(Haptics::Get()).played().size(), 1u);
+}
+
+TEST(ServiceSlotTest, DesktopPlatformInstallsTheRealServices) {
+    Engine engine;
+    EXPECT_EQ(Application::Get().platformName(), "Headless");
+    ApplicationOptions options;
+    options.identifier = "com.wisprun.test";
+    InstallDesktopPlatform(options);
+    EXPECT_NE(dynamic_cast<DesktopApplication*>(&Application::Get()), nullptr);
+    EXPECT_EQ(Application::Get().identifier(), "com.wisprun.test");
+    EXPECT_NE(dynamic_cast<CurlHttp*>(&Http::Get()), nullptr);
+    EXPECT_NE(Device::Get().model(), "Headless");
 }
 
 } // namespace

@@ -393,9 +393,11 @@ TEST_F(LocalAdNetworkTest, ConsentFormCompletesWhenClosedOrReportsItsError) {
 
 TEST_F(LocalAdNetworkTest, StartUpSettingsAndMediationDebugger) {
     ads.SetUserId("device-123");
-    ads.SetVerboseLogging(false);
+    ads.SetVerboseLogging(true);
+    ads.SetExtraParameter("disable_all_logs", "false");
     ads.SetExtraParameter("disable_all_logs", "true");
     EXPECT_EQ(ads.userId(), "device-123");
+    EXPECT_TRUE(ads.verboseLogging());
     EXPECT_EQ(ads.extraParameter("disable_all_logs"), "true");
     EXPECT_EQ(ads.extraParameter("missing"), "");
     EXPECT_FALSE(ads.mediationDebuggerShown());
