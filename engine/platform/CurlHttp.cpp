@@ -110,7 +110,8 @@ void CurlHttp::Finish(Transfer& transfer, int curlCode) {
     if (code == CURLE_OK && IsSuccessStatus(status))
         transfer.request->Complete(HttpResult::Success, status, std::move(transfer.response), "");
     else if (code == CURLE_OK)
-        transfer.request->Complete(HttpResult::ProtocolError, status, std::move(transfer.response), StatusErrorText(status));
+        transfer.request->Complete(HttpResult::ProtocolError, status, std::move(transfer.response),
+                                   StatusErrorText(status));
     else if (code == CURLE_OPERATION_TIMEDOUT)
         transfer.request->Complete(HttpResult::ConnectionError, 0, "", "Request timeout");
     else

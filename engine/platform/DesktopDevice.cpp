@@ -57,7 +57,8 @@ std::string OperatingSystem() {
     for (std::istringstream lines(release); std::getline(lines, release);)
         if (release.rfind("PRETTY_NAME=", 0) == 0) {
             std::string pretty = release.substr(12);
-            if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"') pretty = pretty.substr(1, pretty.size() - 2);
+            if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"')
+                pretty = pretty.substr(1, pretty.size() - 2);
             if (!pretty.empty()) text += " (" + pretty + ")";
         }
     return text;

@@ -13,7 +13,9 @@ enum class HapticPreset {
 class Haptics : public Service {
 public:
     static Haptics& Get() { return ServiceSlot<Haptics>::Get(); }
-    static Haptics& Install(std::unique_ptr<Haptics> haptics) { return ServiceSlot<Haptics>::Install(std::move(haptics)); }
+    static Haptics& Install(std::unique_ptr<Haptics> haptics) {
+        return ServiceSlot<Haptics>::Install(std::move(haptics));
+    }
     static std::unique_ptr<Haptics> CreateDefault(); // records only
 
     virtual void Play(HapticPreset preset) = 0;

@@ -19,7 +19,8 @@ public:
 
     virtual std::shared_ptr<HttpRequest> Send(HttpRequestSpec spec) = 0;
 
-    std::shared_ptr<HttpRequest> Post(std::string url, std::string body, std::map<std::string, std::string> headers = {});
+    std::shared_ptr<HttpRequest> Post(std::string url, std::string body,
+                                      std::map<std::string, std::string> headers = {});
 };
 
 } // namespace wisp

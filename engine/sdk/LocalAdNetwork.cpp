@@ -29,7 +29,8 @@ void LocalAdNetwork::After(double seconds, std::function<void()> action) {
 void LocalAdNetwork::Poll() {
     // What falls due now runs in time order; what it schedules waits for a later poll.
     double now = Now();
-    auto split = std::stable_partition(_timeline.begin(), _timeline.end(), [now](const Timed& t) { return t.due > now; });
+    auto split =
+        std::stable_partition(_timeline.begin(), _timeline.end(), [now](const Timed& t) { return t.due > now; });
     std::vector<Timed> due(std::make_move_iterator(split), std::make_move_iterator(_timeline.end()));
     _timeline.erase(split, _timeline.end());
     std::sort(due.begin(), due.end(),
@@ -54,8 +55,8 @@ std::string LocalAdNetwork::extraParameter(const std::string& key) const {
 
 AdInfo LocalAdNetwork::DrawAd(AdFormat format, const std::string& adUnitId, const std::string& placement) {
     const LocalAdFormatSettings& f = _settings.format(format);
-    const LocalAdNetworkEntry& network =
-        _settings.networks[_settings.networks.size() > 1 ? size_t(Random::Range(0, int(_settings.networks.size()))) : 0];
+    size_t pick = _settings.networks.size() > 1 ? size_t(Random::Range(0, int(_settings.networks.size()))) : 0;
+    const LocalAdNetworkEntry& network = _settings.networks[pick];
     AdInfo ad;
     ad.adUnitIdentifier = adUnitId;
     ad.adFormat = AdFormatLabel(format);
@@ -63,7 +64,8 @@ AdInfo LocalAdNetwork::DrawAd(AdFormat format, const std::string& adUnitId, cons
     ad.networkPlacement = network.placement;
     ad.placement = placement;
     ad.creativeIdentifier = "local-" + Lower(ad.adFormat) + "-" + std::to_string(++_nextCreative);
-    ad.revenue = f.revenueMax > f.revenueMin ? f.revenueMin + (f.revenueMax - f.revenueMin) * Random::Value() : f.revenueMin;
+    ad.revenue =
+        f.revenueMax > f.revenueMin ? f.revenueMin + (f.revenueMax - f.revenueMin) * Random::Value() : f.revenueMin;
     ad.countryCode = _settings.configuration.countryCode;
     return ad;
 }
@@ -90,7 +92,8 @@ void LocalAdNetwork::ShowConsentFormForExistingUser(std::function<void(const std
     if (_consentForm) return fail("The consent form is already on screen");
     _consentForm = true;
     _consentDone = std::move(done);
-    if (_settings.consentFormAutoCloseSeconds >= 0) After(_settings.consentFormAutoCloseSeconds, [this] { CloseConsentForm(); });
+    if (_settings.consentFormAutoCloseSeconds >= 0)
+        After(_settings.consentFormAutoCloseSeconds, [this] { CloseConsentForm(); });
 }
 
 void LocalAdNetwork::CloseConsentForm() {
@@ -111,7 +114,9 @@ void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId) {
     }
     AdEvents& ev = events(format);
     if (!_initialized) {
-        After(0, [&ev, adUnitId] { ev.onLoadFailed.Invoke(adUnitId, {AdError::kNotInitialized, "SDK not initialized"}); });
+        After(0, [&ev, adUnitId] {
+            ev.onLoadFailed.Invoke(adUnitId, {AdError::kNotInitialized, "SDK not initialized"});
+        });
         return;
     }
     Slot& slot = _slots[{format, adUnitId}];
@@ -251,11 +256,14 @@ void LocalAdNetwork::BannerLoaded(const std::string& adUnitId) {
     // A new ad (or a retry) follows after the refresh interval, while the banner is shown.
     After(_settings.banner.refreshSeconds, [this, adUnitId] {
         Banner& b = _banners[adUnitId];
-        if (b.visible) LoadBanner(adUnitId);
-        else b.reloadWhenShown = true;
+        if (b.visible)
+            LoadBanner(adUnitId);
+        else
+            b.reloadWhenShown = true;
     });
     if (!_initialized || !Chance(_settings.banner.fillRate)) {
-        AdError error = _initialized ? AdError{AdError::kNoFill, "No Fill"} : AdError{AdError::kNotInitialized, "SDK not initialized"};
+        AdError error = _initialized ? AdError{AdError::kNoFill, "No Fill"}
+                                     : AdError{AdError::kNotInitialized, "SDK not initialized"};
         ev.onLoadFailed.Invoke(adUnitId, error);
         return;
     }

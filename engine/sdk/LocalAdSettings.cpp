@@ -13,7 +13,8 @@ using nlohmann::json;
 // Reads optional members, remembering the first one that has the wrong type.
 class Reader {
 public:
-    Reader(const json& object, std::string path, std::string& error) : _object(object), _path(std::move(path)), _error(error) {}
+    Reader(const json& object, std::string path, std::string& error)
+        : _object(object), _path(std::move(path)), _error(error) {}
 
     template <class T> void operator()(const char* key, T& out) {
         if (!_error.empty() || !_object.is_object() || !_object.contains(key)) return;
@@ -89,7 +90,8 @@ LocalAdSettings LocalAdSettings::FromJson(const json& j, std::string& error) {
     else if (geography == "Other") s.configuration.consentGeography = ConsentGeography::Other;
     else if (geography == "Unknown") s.configuration.consentGeography = ConsentGeography::Unknown;
     else if (!geography.empty() && error.empty())
-        error = "configuration.consentGeography: expected \"Gdpr\", \"Other\" or \"Unknown\", found \"" + geography + "\"";
+        error =
+            "configuration.consentGeography: expected \"Gdpr\", \"Other\" or \"Unknown\", found \"" + geography + "\"";
     r("consentFormError", s.consentFormError);
     r("consentFormAutoCloseSeconds", s.consentFormAutoCloseSeconds);
     r.Child("reward")("label", s.reward.label);
@@ -112,8 +114,10 @@ LocalAdSettings LocalAdSettings::FromJson(const json& j, std::string& error) {
     ReadFormat(r.Child("interstitial"), s.interstitial);
     ReadFormat(r.Child("rewarded"), s.rewarded);
     ReadFormat(r.Child("banner"), s.banner);
-    for (auto [name, f] : {std::pair{"interstitial", &s.interstitial}, {"rewarded", &s.rewarded}, {"banner", &s.banner}})
-        if (error.empty() && f->revenueMax < f->revenueMin) error = std::string(name) + ".revenueMax is below revenueMin";
+    for (auto [name, f] :
+         {std::pair{"interstitial", &s.interstitial}, {"rewarded", &s.rewarded}, {"banner", &s.banner}})
+        if (error.empty() && f->revenueMax < f->revenueMin)
+            error = std::string(name) + ".revenueMax is below revenueMin";
     return s;
 }
 

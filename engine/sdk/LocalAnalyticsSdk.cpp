@@ -7,7 +7,8 @@ namespace wisp {
 std::unique_ptr<AnalyticsSdk> AnalyticsSdk::CreateDefault() { return std::make_unique<LocalAnalyticsSdk>(); }
 
 LocalAnalyticsSdk::LocalAnalyticsSdk(std::filesystem::path file, bool collectionEnabled)
-    : _recorder(file.empty() ? DataFolder::Path() / "analytics.jsonl" : std::move(file)), _collecting(collectionEnabled) {}
+    : _recorder(file.empty() ? DataFolder::Path() / "analytics.jsonl" : std::move(file)),
+      _collecting(collectionEnabled) {}
 
 void LocalAnalyticsSdk::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     if (!_collecting) return;

@@ -11,7 +11,9 @@ namespace wisp {
 class SocialSdk : public Service {
 public:
     static SocialSdk& Get() { return ServiceSlot<SocialSdk>::Get(); }
-    static SocialSdk& Install(std::unique_ptr<SocialSdk> sdk) { return ServiceSlot<SocialSdk>::Install(std::move(sdk)); }
+    static SocialSdk& Install(std::unique_ptr<SocialSdk> sdk) {
+        return ServiceSlot<SocialSdk>::Install(std::move(sdk));
+    }
     static std::unique_ptr<SocialSdk> CreateDefault(); // LocalSocialSdk
 
     virtual bool IsInitialized() const = 0;

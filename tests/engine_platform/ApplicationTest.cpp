@@ -87,9 +87,9 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsWithAHost) {
     for (const char* ok : {"https://wisprun.example/privacy-policy", "http://127.0.0.1:3000/v6/", "HTTPS://EXAMPLE.COM",
                            "https://user@example.com/?q=a;b&c=$(x)"})
         EXPECT_TRUE(IsWebAddress(ok)) << ok;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "intent://scan/#Intent;end", "ftp://example.com",
-                            "mailto:a@b.c", "example.com", "/privacy", "--help", "https://", "http:///path",
-                            "https://:443/", "https://exa mple.com", "https://example.com/\n", ""})
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "intent://scan/#Intent;end",
+                            "ftp://example.com", "mailto:a@b.c", "example.com", "/privacy", "--help", "https://",
+                            "http:///path", "https://:443/", "https://exa mple.com", "https://example.com/\n", ""})
         EXPECT_FALSE(IsWebAddress(bad)) << bad;
 }
 
@@ -105,7 +105,8 @@ TEST(Application, HeadlessRecordsOnlyWebAddresses) {
 TEST(Application, IdentityAndQuit) {
     Engine engine;
     const char* argv[] = {"wisprun", "--seed", "4", "--dev"};
-    Application& app = Application::Install(std::make_unique<HeadlessApplication>(ApplicationOptions::FromCommandLine(4, argv)));
+    Application& app =
+        Application::Install(std::make_unique<HeadlessApplication>(ApplicationOptions::FromCommandLine(4, argv)));
     EXPECT_EQ(app.version(), WISP_VERSION);
     EXPECT_EQ(app.identifier(), "com.wisprun.game");
     EXPECT_TRUE(app.isTestBuild());

@@ -34,7 +34,8 @@ LocalAdSettings Deterministic() {
 class LocalAdNetworkTest : public testing::Test {
 protected:
     Engine engine;
-    LocalAdNetwork& ads = static_cast<LocalAdNetwork&>(AdNetwork::Install(std::make_unique<LocalAdNetwork>(Deterministic())));
+    LocalAdNetwork& ads =
+        static_cast<LocalAdNetwork&>(AdNetwork::Install(std::make_unique<LocalAdNetwork>(Deterministic())));
     std::vector<std::string> notes;
     std::vector<AdInfo> revenues;
     std::vector<AdError> errors;

@@ -24,12 +24,14 @@ TEST(LocalAdSettingsTest, ShippedFileIsComplete) {
     EXPECT_EQ(s.configuration.countryCode, file->at("configuration").at("countryCode").get<std::string>());
     EXPECT_EQ(s.networks.size(), file->at("networks").size());
     EXPECT_DOUBLE_EQ(s.rewarded.rewardAfterSeconds, file->at("rewarded").at("rewardAfterSeconds").get<double>());
-    EXPECT_LT(s.rewarded.closeAfterSeconds, s.rewarded.rewardAfterSeconds); // a player can close early and lose the reward
+    // A player can close a rewarded ad early and lose the reward.
+    EXPECT_LT(s.rewarded.closeAfterSeconds, s.rewarded.rewardAfterSeconds);
 }
 
 TEST(LocalAdSettingsTest, MissingMembersKeepTheirDefaults) {
     std::string error;
-    LocalAdSettings s = LocalAdSettings::FromJson(nlohmann::json::parse(R"({"interstitial": {"fillRate": 0.25}})"), error);
+    LocalAdSettings s =
+        LocalAdSettings::FromJson(nlohmann::json::parse(R"({"interstitial": {"fillRate": 0.25}})"), error);
     EXPECT_EQ(error, "");
     EXPECT_DOUBLE_EQ(s.interstitial.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(s.interstitial.loadSeconds, LocalAdSettings().interstitial.loadSeconds);

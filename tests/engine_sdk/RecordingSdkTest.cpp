@@ -102,8 +102,8 @@ TEST_F(RecordingSdkTest, AttributionRecordsCallsAfterStartAndHonoursOptOut) {
         calls.push_back(r["call"]);
         if (r.contains("name")) calls.back().append(":").append(r["name"].get<std::string>());
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "customer_user_id", "connect", "event:20_game_launch", "opt_out",
-                                               "opt_in", "event:10_interstitials_watched"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "customer_user_id", "connect", "event:20_game_launch",
+                                               "opt_out", "opt_in", "event:10_interstitials_watched"}));
     EXPECT_EQ(sdk.records()[0]["api_key"], "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
     EXPECT_EQ(sdk.records()[1]["id"], "device-1");
 }
@@ -155,7 +155,8 @@ TEST_F(RecordingSdkTest, AttributionRecordsAdRevenueAndOutlivesNothing) {
     EXPECT_DOUBLE_EQ(revenue["revenue"].get<double>(), 0.0005);
 
     // Replacing the attribution SDK leaves the ad network's listeners harmless.
-    AttributionSdk::Install(std::make_unique<LocalAttributionSdk>(folder / "other.jsonl", LocalAttributionSdk::Settings{}));
+    AttributionSdk::Install(
+        std::make_unique<LocalAttributionSdk>(folder / "other.jsonl", LocalAttributionSdk::Settings{}));
     engine.Advance(31);
     EXPECT_TRUE(JsonLinesRecorder::ReadFile(folder / "other.jsonl").empty());
 }
