@@ -1,0 +1,3 @@
+#include "kit/audio/SoundElement.h"
+
+WISP_REGISTER(SoundElement, [](auto& t) { t.Field("audioSource", &SoundElement::audioSource); })

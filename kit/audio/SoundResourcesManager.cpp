@@ -1,0 +1,10 @@
+#include "kit/audio/SoundResourcesManager.h"
+
+#include "kit/core/AResourcesManager.h"
+
+void SoundResourcesManager::Awake() {
+    effects = ks::AResourcesManager::LoadDictionary<wisp::AudioClip>("Sounds/Effects");
+    musics = ks::AResourcesManager::LoadDictionary<wisp::AudioClip>("Sounds/Musics");
+}
+
+WISP_REGISTER(SoundResourcesManager, nullptr)

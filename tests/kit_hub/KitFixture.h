@@ -1,0 +1,98 @@
+#pragma once
+// A headless program with the real kit hub from content/: its own preferences folder, which
+// survives Relaunch() as it does a restart of the process, and the recording analytics SDK.
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/sdk/LocalAnalyticsSdk.h"
+#include "kit/core/KSDataManager.h"
+#include "kit/core/KSManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KitFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = wisp::DataFolder::Path() / ("kit-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        wisp::Preferences::Open(folder);
+        // Tests change the shared configuration asset; each starts from the file.
+        wisp::Resources::ClearCache();
+    }
+    void TearDown() override {
+        Quit();
+        wisp::Preferences::Close();
+        wisp::Resources::ClearCache();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A fresh engine, then the start-up hook; the hub's first frame has not run yet.
+    KSManager& Launch(bool testBuild = true) {
+        Quit();
+        engine = std::make_unique<wisp::Engine>();
+        wisp::ApplicationOptions options;
+        options.developerBuild = testBuild;
+        wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(options));
+        wisp::AnalyticsSdk::Install(std::make_unique<wisp::LocalAnalyticsSdk>(folder / "analytics.jsonl"));
+        KSBootstrapper::ExecuteKSManager();
+        EXPECT_TRUE(KSManager::instance);
+        return *KSManager::instance;
+    }
+    // Quits and starts again on the same persisted preferences.
+    KSManager& Relaunch(bool testBuild = true) {
+        Quit();
+        wisp::Preferences::Close();
+        wisp::Preferences::Open(folder);
+        return Launch(testBuild);
+    }
+    void Quit() {
+        if (!engine) return;
+        engine->Quit();
+        engine.reset();
+    }
+
+    KSManager& hub() const { return *KSManager::instance; }
+    KSDataManager& data() const { return *KSManager::instance->dataManager; }
+
+    // Names of the analytics SDK events logged since this launch started.
+    std::vector<std::string> AnalyticsEvents() const {
+        std::vector<std::string> names;
+        auto& sdk = dynamic_cast<wisp::LocalAnalyticsSdk&>(wisp::AnalyticsSdk::Get());
+        for (const auto& record : sdk.records())
+            if (record["call"] == "log_event") names.push_back(record["name"].get<std::string>());
+        return names;
+    }
+    int CountAnalytics(const std::string& name) const {
+        auto names = AnalyticsEvents();
+        return int(std::count(names.begin(), names.end(), name));
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<wisp::Engine> engine;
+};
+
+// Stands in for the attribution manager: records what the kit sends and says when it is ready.
+class ScriptedMmp : public wisp::Component {
+public:
+    std::vector<std::string> sent;
+    void Awake() override {
+        KSManager::instance->mmpEventRequested.Add([this](const std::string& name) { sent.push_back(name); });
+    }
+    void BecomeReady() { KSManager::instance->OnMmpsInit.Invoke(); }
+    int Count(const std::string& name) const { return int(std::count(sent.begin(), sent.end(), name)); }
+};
+
+// Attaches a ScriptedMmp under the hub, as the attribution manager sits there.
+inline ScriptedMmp& AttachMmp(KSManager& hub) {
+    return *wisp::Entity::Create("ScriptedMmp", &hub.entity())->AddComponent<ScriptedMmp>();
+}
