@@ -4,6 +4,8 @@
 
 namespace wisp {
 
-WISP_REGISTER(Graphic, [](auto& t) { t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); })
+WISP_REGISTER(Graphic, [](auto& t) {
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+})
 
 } // namespace wisp

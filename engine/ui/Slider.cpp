@@ -81,7 +81,8 @@ void Slider::UpdateVisuals() {
         fill->anchorMin[axis] = reverse ? 1 - n : 0;
         fill->anchorMax[axis] = reverse ? 1 : n;
     }
-    if (RectTransform* handle = handleRect.Get()) handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - n : n;
+    if (RectTransform* handle = handleRect.Get())
+        handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - n : n;
 }
 
 WISP_REGISTER(Slider, [](auto& t) {
