@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/prefs/Preferences.h"
 
 #include <chrono>
@@ -37,6 +38,11 @@ size_t CountEntities(const std::vector<Entity*>& entities) {
 
 int RunHeadless(const Options& o) {
     Engine engine;
+    // The program speaks to the real network and system even without a window; only tests
+    // keep the recording doubles.
+    ApplicationOptions app;
+    app.developerBuild = o.dev;
+    InstallDesktopPlatform(app);
     engine.onQuit.Add([] { Preferences::OnQuit(); });
     if (!SceneManager::LoadScene(o.scene)) {
         std::cerr << "cannot load the scene '" << o.scene << "'\n";

@@ -1,7 +1,8 @@
 #pragma once
 // Installs the desktop implementations of the platform services into the running engine:
-// the real application, device, network and advertising identifier. Headless runs skip this
-// and keep the recording defaults, which never touch the network or start programs.
+// the real application, device, network and advertising identifier. The program installs them
+// in windowed and headless runs alike; tests keep the recording defaults, which never touch the
+// network or start programs.
 #include "engine/platform/Application.h"
 
 namespace wisp {
