@@ -1,4 +1,5 @@
 // wisprun: the desktop and headless program.
+#include "DesktopPlayer.h"
 #include "Options.h"
 
 #include "engine/content/ContentChecker.h"
@@ -84,5 +85,13 @@ int main(int argc, char** argv) {
     Log::SetFile((DataFolder::Path() / "wisprun.log").string());
     Random::Seed(options.seed ? *options.seed
                               : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!options.headless) {
+        std::string reason;
+        if (DesktopPlayer::Available(reason)) {
+            if (std::optional<int> status = DesktopPlayer::Run(options)) return *status;
+            reason = "the window could not be opened";
+        }
+        std::cout << "wisprun: " << reason << "; running headless\n";
+    }
     return RunHeadless(options);
 }

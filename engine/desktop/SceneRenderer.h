@@ -1,0 +1,129 @@
+#pragma once
+// Draws the scene's render data as a camera sees it: meshes lit by the first directional light
+// (with soft wrap-around shading, sky and ground ambient, a little rim light and distance fog
+// into the clear colour), then everything see-through sorted back to front: transparent and
+// additive meshes, sprites, lines, trails and particles.
+//
+// Opaque meshes are drawn in one instanced call per mesh, texture and shading; geometry lives
+// on the GPU once (GpuMeshCache). The engine's left-handed world goes through the camera's
+// matrices unchanged; only the front-face winding (clockwise) is set here.
+#include "engine/desktop/GlProgram.h"
+#include "engine/desktop/GpuMeshCache.h"
+#include "engine/desktop/GpuTextureCache.h"
+#include "engine/desktop/RibbonBuilder.h"
+#include "engine/render/Material.h"
+
+#include <epoxy/gl.h>
+
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace wisp {
+
+class Camera;
+class Component;
+class Engine;
+class Entity;
+
+class SceneRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;   // opaque and transparent meshes drawn
+        int seeThrough = 0;  // transparent items drawn
+        int culled = 0;      // meshes outside the view
+    };
+
+    SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures) : _meshes(meshes), _textures(textures) {}
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init();
+    // Draws into the bound framebuffer and viewport (already cleared).
+    void Draw(const Engine& engine, const Camera& camera);
+    const Stats& stats() const { return _stats; }
+
+private:
+    enum class Role : uint8_t { None, Mesh, Sprite, Line, Trail, Particles, Light };
+    struct Instance {
+        Mat4 world;
+        Color color;
+    };
+    struct Shading {
+        GLuint texture = 0;
+        Vec4 textureTransform{1, 1, 0, 0}; // tiling xy, offset zw
+        bool lit = true;
+        bool operator==(const Shading&) const = default;
+    };
+    struct BatchKey {
+        const Mesh* mesh;
+        Shading shading;
+        bool mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const;
+    };
+    struct Batch {
+        std::shared_ptr<Mesh> mesh;
+        Shading shading;
+        bool mirrored = false;
+        std::vector<Instance> instances;
+        size_t firstInstance = 0; // in the frame's instance buffer
+    };
+    // Something see-through, drawn alone in back-to-front order.
+    struct SeeThrough {
+        float depth;
+        BlendMode blend;
+        Shading shading;
+        // A mesh instance, or a range of the frame's dynamic vertices.
+        std::shared_ptr<Mesh> mesh;
+        bool mirrored = false;
+        size_t instance = 0;
+        size_t firstVertex = 0, vertexCount = 0;
+    };
+
+    Role RoleOf(const Component& component);
+    void Collect(const Entity& entity, const Mat4& parentWorld);
+    void AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& material, const Mat4& world);
+    void AddDynamic(size_t firstVertex, const Material* material, GLuint texture, const Vec3& centre,
+                    BlendMode defaultBlend);
+    void AddSprite(const Component& component, const Mat4& world);
+    void AddLine(const Component& component, const Mat4& world);
+    void AddTrail(const Component& component, const Mat4& world);
+    void AddParticles(const Component& component, const Mat4& world);
+    bool Visible(const Mesh& mesh, const Mat4& world) const;
+    Shading ShadingOf(const Material& material);
+    void DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mirrored, size_t firstInstance, size_t count);
+    void SetBlend(BlendMode blend);
+
+    GpuMeshCache& _meshes;
+    GpuTextureCache& _textures;
+    GlProgram _lit;
+    GlProgram _unlit;
+    GLuint _instanceBuffer = 0;
+    GLuint _dynamicVao = 0, _dynamicBuffer = 0;
+    GLuint _softDot = 0;
+    std::unordered_map<std::type_index, Role> _roles;
+
+    // This frame.
+    Vec3 _eye{0};
+    Vec3 _viewForward{0, 0, 1};
+    Vec3 _viewRight{1, 0, 0};
+    Vec3 _viewUp{0, 1, 0};
+    Vec4 _frustum[6];
+    bool _haveLight = false;
+    Vec3 _toLight{0};
+    Vec3 _lightColor{1};
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
+    std::vector<Batch> _batches;
+    std::vector<Instance> _instances; // uploaded: batches first, then see-through meshes
+    std::vector<Instance> _seeThroughInstances;
+    std::vector<SeeThrough> _seeThrough;
+    std::vector<ColorVertex> _dynamic;
+    Stats _stats;
+};
+
+} // namespace wisp

@@ -1,0 +1,31 @@
+#pragma once
+// Places the glyphs of a text inside a rectangle: lines broken at '\n' and wrapped at spaces
+// to the rectangle's width, aligned as the Text element asks. Text taller than its rectangle
+// runs over it, as UI text does.
+#include "engine/desktop/Font.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+#include <string_view>
+#include <vector>
+
+namespace wisp {
+
+struct PlacedGlyph {
+    Rect quad; // screen pixels, y up
+    Vec2 uvTopLeft;
+    Vec2 uvBottomRight;
+};
+
+class TextLayout {
+public:
+    // `fontSize` in the same units as `rect` (one em).
+    static std::vector<PlacedGlyph> Place(Font& font, std::string_view utf8, const Rect& rect, float fontSize,
+                                          TextAnchor alignment, bool wrap = true);
+    // Width of one line of text at `fontSize`.
+    static float Measure(Font& font, std::string_view utf8, float fontSize);
+    // Code points of UTF-8 text; broken bytes become U+FFFD.
+    static std::vector<uint32_t> Decode(std::string_view utf8);
+};
+
+} // namespace wisp
