@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class ABTestingManager;
 class AdsManager;
@@ -77,7 +78,10 @@ public:
     // The score is reported as {"score": score}.
     void OnGameFinished(bool levelComplete, float score);
     // `data` is reported as its JSON text; "{}" (and an error in the log) when it has none.
-    template <class T> void OnGameFinished(bool levelComplete, const T& data);
+    // Numbers are scores, whatever their type.
+    template <class T>
+        requires(!std::is_arithmetic_v<T>)
+    void OnGameFinished(bool levelComplete, const T& data);
 
     int GetPlayerLaunchCount() const;
     bool IsFirstTimeAppLaunched() const;
@@ -103,7 +107,9 @@ public:
     static void ExecuteKSManager();
 };
 
-template <class T> void KSManager::OnGameFinished(bool levelComplete, const T& data) {
+template <class T>
+    requires(!std::is_arithmetic_v<T>)
+void KSManager::OnGameFinished(bool levelComplete, const T& data) {
     if (!_hasGameStarted) return;
     std::string dataText;
     try {

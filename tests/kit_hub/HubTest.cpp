@@ -121,6 +121,7 @@ TEST_F(HubTest, FinishDataIsReportedAsJsonText) {
     };
     EXPECT_EQ(play([&] { hub.OnGameFinished(true, 12.5f); }), R"({"score":12.5})");
     EXPECT_EQ(play([&] { hub.OnGameFinished(false, 0.1f); }), R"({"score":0.1})");
+    EXPECT_EQ(play([&] { hub.OnGameFinished(false, 3); }), R"({"score":3})");
     EXPECT_EQ(play([&] { hub.OnGameFinished(true, LevelResult{}); }), R"({"name":"Dunes","stars":3})");
 
     // Data without a JSON form: the error is logged, "{}" reported, the finish still counts.
@@ -130,7 +131,7 @@ TEST_F(HubTest, FinishDataIsReportedAsJsonText) {
     EXPECT_EQ(log.Count("Could not generate Json from the data given at the end of level 7"), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not generate Json from the data given at the end of level 7"));
     EXPECT_FALSE(hub.HasGameStarted());
-    EXPECT_EQ(reports.finishes.size(), 5u);
+    EXPECT_EQ(reports.finishes.size(), 6u);
 }
 
 TEST_F(HubTest, TwentiethLaunchSendsItsEventOnceTheAttributionLayerIsReady) {
