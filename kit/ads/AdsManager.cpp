@@ -1,0 +1,115 @@
+#include "kit/ads/AdsManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/sdk/AdNetwork.h"
+#include "kit/audio/SoundManager.h"
+#include "kit/core/KSDataManager.h"
+#include "kit/core/KSManager.h"
+#include "kit/services/MmpManager.h"
+
+using namespace wisp;
+
+namespace {
+
+Routine After(float seconds, std::function<void()> action) {
+    co_await WaitSeconds{seconds};
+    action();
+}
+
+}  // namespace
+
+std::string AdsManager::DATA_PRIVACY_URL() {
+    KSManager* hub = KSManager::instance.Get();
+    return hub ? hub->ksConfig->DataPrivacyUrl : "";
+}
+
+std::string AdsManager::GetInterstitialKey() const { return ksManager()->ksConfig->AndroidInterstitial; }
+std::string AdsManager::GetRewardedKey() const { return ksManager()->ksConfig->AndroidRewarded; }
+std::string AdsManager::GetBannerKey() const { return ksManager()->ksConfig->AndroidBanner; }
+
+void AdsManager::DebugLogError(const std::string& message) { Log::Error("[Vantor - Ads] " + message); }
+
+void AdsManager::RunLater(float seconds, std::function<void()> action) {
+    StartRoutine(After(seconds, std::move(action)));
+}
+
+void AdsManager::PauseMusic() { ksManager()->soundManager->PauseMusic(); }
+void AdsManager::UnPauseMusic() { ksManager()->soundManager->UnPauseMusic(); }
+
+void AdsManager::SetActive(const Ref<Image>& image, bool active) {
+    if (image) image->entity().SetActive(active);
+}
+
+void AdsManager::TimeScaleOff() {
+    if (!ksManager()->ksConfig->PauseGameDuringAd) return;
+    _onDisplayTimeScale = Time::timeScale();
+    Time::SetTimeScale(0);
+}
+
+void AdsManager::TimeScaleOn() {
+    if (ksManager()->ksConfig->PauseGameDuringAd) Time::SetTimeScale(_onDisplayTimeScale);
+}
+
+void AdsManager::DisplayGDPR() {
+    AdNetwork& network = AdNetwork::Get();
+    if (network.configuration().consentGeography != ConsentGeography::Gdpr) {
+        Application::Get().OpenUrl(DATA_PRIVACY_URL());
+        return;
+    }
+    network.ShowConsentFormForExistingUser([](const std::optional<AdError>& error) {
+        if (error) Application::Get().OpenUrl(DATA_PRIVACY_URL());
+    });
+}
+
+void AdsManager::Awake() {
+    ksManager()->adsManager = this;
+    SetActive(iInterstitial, false);
+    SetActive(iBanner, false);
+    if (GetInterstitialKey().empty() && GetRewardedKey().empty() && GetBannerKey().empty()) {
+        KSConfig::LogWarning("[Ads] not init");
+        return;
+    }
+    InitMediation();
+}
+
+void AdsManager::Update() {
+    // Real time: the countdown also runs while game time is frozen.
+    if (_delayInterstitial > 0) _delayInterstitial -= Time::unscaledDeltaTime();
+}
+
+void AdsManager::InitMediation() {
+    AdNetwork& network = AdNetwork::Get();
+    Listen(network.onInitialized, &AdsManager::OnSdkInitializedEvent);
+    const KSConfig& config = *ksManager()->ksConfig;
+    network.SetUserId(config.deviceKey());
+    bool verbose = config.HasLog(KSLogCategories::AdMediation);
+    network.SetVerboseLogging(verbose);
+    network.SetExtraParameter("disable_all_logs", verbose ? "false" : "true");
+    network.Initialize();
+}
+
+void AdsManager::OnSdkInitializedEvent(const AdSdkConfiguration& configuration) {
+    _sdkConfiguration = configuration;
+    ksManager()->mmpManager->Init();
+    InitAds();
+}
+
+void AdsManager::InitAds() {
+    _tooSmallRevenuesRR = ksManager()->dataManager->GetRedRockRevenue();
+    if (ksManager()->ksConfig->UseBanners) InitializeBannerAds();
+    if (GetInterstitialDelay() >= 0) InitializeInterstitialAds();
+    InitializeRewardedAds();
+}
+
+WISP_REGISTER(AdsManager, [](auto& t) {
+    t.Field("iInterstitial", &AdsManager::iInterstitial)
+        .Field("iBanner", &AdsManager::iBanner)
+        .Field("delayInterstitialOverride", &AdsManager::delayInterstitialOverride)
+        .Field("rewardedResetDelayOverride", &AdsManager::rewardedResetDelayOverride)
+        .Field("useCustomFirstInterDelayOverride", &AdsManager::useCustomFirstInterDelayOverride)
+        .Field("customFirstInterDelayOverride", &AdsManager::customFirstInterDelayOverride)
+        .Property("bannerTransparencyOverride", &AdsManager::bannerTransparencyOverride,
+                  &AdsManager::SetBannerTransparencyOverride);
+})

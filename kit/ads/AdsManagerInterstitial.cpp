@@ -1,0 +1,121 @@
+// Interstitials: paced by a countdown in real time, armed by the first request of the run.
+#include "kit/ads/AdsManager.h"
+
+#include "engine/sdk/AdNetwork.h"
+#include "kit/core/KSDataManager.h"
+#include "kit/core/KSManager.h"
+#include "kit/services/AnalyticsManager.h"
+
+#include <exception>
+
+using namespace wisp;
+
+bool AdsManager::ShouldUseFirstInterDelay() const {
+    const KSManager& hub = *ksManager();
+    const KSConfig& config = *hub.ksConfig;
+    return hub.IsFirstTimeAppLaunched() && hub.dataManager->GetInterstitialsNb() == 0 &&
+           (config.useCustomFirstInterDelay || useCustomFirstInterDelayOverride == BooleanOverride::True) &&
+           (config.firstInterstitialDelay > 0 || customFirstInterDelayOverride >= 0);
+}
+
+float AdsManager::GetInterstitialDelay() const {
+    const KSConfig& config = *ksManager()->ksConfig;
+    if (ShouldUseFirstInterDelay())
+        return customFirstInterDelayOverride >= 0 ? customFirstInterDelayOverride : config.firstInterstitialDelay;
+    return delayInterstitialOverride >= 0 ? delayInterstitialOverride : config.InterstitialInterval;
+}
+
+bool AdsManager::IsInterstitialAdReady(bool ignoreDelay) const {
+    return _canDisplayInterstitial && _isEnableInterstitial && (_delayInterstitial <= 0 || ignoreDelay) &&
+           AdNetwork::Get().IsReady(AdFormat::Interstitial, GetInterstitialKey());
+}
+
+bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, bool ignoreDelay) {
+    // A request still waiting for its ad keeps its place; this one continues at once.
+    if (_interstitialPending || !IsInterstitialAdReady(ignoreDelay)) {
+        _canDisplayInterstitial = true;
+        if (action) action();
+        return false;
+    }
+    SetActive(iInterstitial, delay >= 0);
+    PauseMusic();
+    _aInterstitial = std::move(action);
+    _interstitialPending = true;
+    if (delay > 0)
+        RunLater(delay, [this] { _ShowInterstitial(); });
+    else
+        _ShowInterstitial();
+    return true;
+}
+
+void AdsManager::_ShowInterstitial() { AdNetwork::Get().Show(AdFormat::Interstitial, GetInterstitialKey()); }
+
+void AdsManager::LoadInterstitial() { AdNetwork::Get().Load(AdFormat::Interstitial, GetInterstitialKey()); }
+
+void AdsManager::InitializeInterstitialAds() {
+    if (GetInterstitialKey().empty()) return;
+    _isEnableInterstitial = true;
+    _delayInterstitial = GetInterstitialDelay();
+    AdEvents& events = AdNetwork::Get().events(AdFormat::Interstitial);
+    Listen(events.onLoadFailed, &AdsManager::OnInterstitialLoadFailed);
+    Listen(events.onDisplayFailed, &AdsManager::OnInterstitialDisplayFailed);
+    Listen(events.onHidden, &AdsManager::OnInterstitialHidden);
+    Listen(events.onDisplayed, &AdsManager::OnInterstitialDisplayed);
+    Listen(events.onClicked, &AdsManager::OnInterstitialClicked);
+    Listen(events.onRevenuePaid, &AdsManager::OnInterstitialRevenuePaid);
+    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    LoadInterstitial();
+}
+
+void AdsManager::CompleteInterstitial() {
+    if (!_interstitialPending) return;
+    _interstitialPending = false;
+    std::function<void()> action = std::move(_aInterstitial);
+    _aInterstitial = nullptr;
+    if (!action) return;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        DebugLogError(std::string("Error during interstitial end callback: ") + e.what());
+    } catch (...) {
+        DebugLogError("Error during interstitial end callback: unknown exception");
+    }
+}
+
+void AdsManager::OnInterstitialLoadFailed(const std::string&, const AdError&) {
+    RunLater(2, [this] { LoadInterstitial(); });
+}
+
+void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&, const AdInfo&) {
+    LoadInterstitial();
+    if (!_interstitialPending || _interstitialVisible) return;
+    // No ad will close: the caller continues now, as if the ad had closed at once.
+    UnPauseMusic();
+    SetActive(iInterstitial, false);
+    CompleteInterstitial();
+}
+
+void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
+    _interstitialVisible = true;
+    TimeScaleOff();
+    ksManager()->analyticsManager->InterstitialShow();
+    ksManager()->dataManager->IncrementInterstitialsNb();
+}
+
+void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
+    ksManager()->analyticsManager->InterstitialClick();
+}
+
+void AdsManager::OnInterstitialRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
+    ksManager()->analyticsManager->AddInterstitialAdData(OnAdRevenuePaidEvent(adUnitId, info));
+}
+
+void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {
+    _interstitialVisible = false;
+    TimeScaleOn();
+    LoadInterstitial();
+    UnPauseMusic();
+    SetActive(iInterstitial, false);
+    CompleteInterstitial();
+    _delayInterstitial = GetInterstitialDelay();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Switches the analytics SDK's data collection on once its dependency check has answered.
+#include "engine/content/Reflection.h"
+#include "kit/core/BaseManager.h"
+
+class AnalyticsServiceManager : public BaseManager {
+public:
+    WISP_TYPE(AnalyticsServiceManager)
+
+    void Start() override;
+};

@@ -1,0 +1,36 @@
+#include "kit/services/MmpManager.h"
+
+#include "kit/core/KSManager.h"
+#include "kit/services/AttributionManager.h"
+
+using namespace wisp;
+
+void MmpManager::Awake() {
+    KSManager* hub = ksManager();
+    hub->mmpManager = this;
+    if (hub->ksConfig->MmpAttribution && attributionManager) _mmps.emplace_back(attributionManager.Get());
+    hub->mmpEventRequested.Add([self = Ref<MmpManager>(this)](const std::string& name) {
+        if (self) self->SendEvent(name);
+    });
+}
+
+void MmpManager::Init() {
+    for (const Ref<MmpBaseManager>& mmp : _mmps) {
+        mmp->entity().SetActive(true);
+        mmp->Init();
+    }
+    ksManager()->OnMmpsInit.Invoke();
+    _isInit = true;
+}
+
+void MmpManager::SendEvent(const std::string& eventName) {
+    for (const Ref<MmpBaseManager>& mmp : _mmps)
+        if (mmp) mmp->SendEvent(eventName);
+}
+
+void MmpManager::SetConsent(bool consent) {
+    for (const Ref<MmpBaseManager>& mmp : _mmps)
+        if (mmp) mmp->SetConsent(consent);
+}
+
+WISP_REGISTER(MmpManager, [](auto& t) { t.Field("attributionManager", &MmpManager::attributionManager); })

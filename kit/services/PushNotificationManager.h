@@ -1,0 +1,16 @@
+#pragma once
+// Local notifications: nothing to do on this platform, but analytics reports the status.
+#include "engine/content/Reflection.h"
+#include "kit/core/BaseManager.h"
+
+#include <string>
+
+class PushNotificationManager : public BaseManager {
+public:
+    WISP_TYPE(PushNotificationManager)
+
+    std::string GetStatus() const { return ""; }
+    void DeleteNotification(const std::string& key) { (void)key; }
+
+    void Awake() override;
+};
