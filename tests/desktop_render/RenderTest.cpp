@@ -1,0 +1,120 @@
+// What the renderer puts on screen, read back from the window's frame.
+#include "WindowFixture.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace wisp;
+
+namespace {
+
+constexpr Color kClear{0.10f, 0.20f, 0.30f, 1};
+
+std::shared_ptr<Material> Flat(Color color, BlendMode blend = BlendMode::Opaque) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->blend = blend;
+    m->lit = false;
+    return m;
+}
+
+class RenderTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Entity* eye = Entity::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->transform().SetPosition({0, 0, -5});
+        Camera* camera = eye->AddComponent<Camera>();
+        camera->clearColor = kClear;
+    }
+
+    MeshRenderer* Add(const char* name, PrimitiveType shape, Vec3 position, Vec3 scale,
+                      std::shared_ptr<Material> material) {
+        Entity* e = Entity::Create(name);
+        e->transform().SetPosition(position);
+        e->transform().SetLocalScale(scale);
+        auto* r = e->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Primitive(shape);
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+
+    static bool Near(const Color& a, const Color& b, float tolerance = 3 / 255.0f) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+};
+
+TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
+    auto lit = std::make_shared<Material>();
+    lit->color = colors::Red;
+    Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), lit);
+
+    Entity* canvas = Entity::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    Entity* label = Entity::Create("Label", canvas);
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {100, 1900}; // phone pixels: the drawable's (50, 950) at half size
+    rt->sizeDelta = {880, 300};
+    auto* text = label->AddComponent<Text>();
+    text->text = "HELLO";
+    text->fontSize = 120;
+    text->color = {1, 1, 0, 1};
+
+    engine->Step();
+
+    Color middle = Pixel(270, 585);
+    EXPECT_GT(middle.r, 0.6f);
+    EXPECT_LT(middle.g, 0.25f);
+    EXPECT_LT(middle.b, 0.25f);
+    for (auto [x, y] : {std::pair{10, 10}, {530, 10}, {10, 700}, {270, 900}})
+        EXPECT_TRUE(Near(Pixel(x, y), kClear)) << "at " << x << ", " << y;
+
+    auto yellow = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b < 0.3f; };
+    EXPECT_GT(Count(50, 950, 490, 1100, yellow), 300);
+    EXPECT_EQ(Count(0, 0, 540, 900, yellow), 0); // the text stays in its rectangle
+}
+
+TEST_F(RenderTest, SeeThroughThingsBlendFarthestFirst) {
+    Add("Box", PrimitiveType::Box, {0, 0, 2}, Vec3(2), Flat(colors::Red));
+    // Added nearest first: the order on screen must come from the distance.
+    Add("Near", PrimitiveType::Quad, {0, 0, -2}, Vec3(3), Flat({0, 1, 0, 0.5f}, BlendMode::Transparent));
+    Add("Far", PrimitiveType::Quad, {0, 0, -1}, Vec3(3), Flat({0, 0, 1, 0.5f}, BlendMode::Transparent));
+    engine->Step();
+
+    // Red, then blue over it, then green over both: (0.25, 0.5, 0.25).
+    Color c = Pixel(270, 585);
+    EXPECT_NEAR(c.r, 0.25f, 0.03f);
+    EXPECT_NEAR(c.g, 0.50f, 0.03f);
+    EXPECT_NEAR(c.b, 0.25f, 0.03f);
+}
+
+TEST_F(RenderTest, MeshesUploadOnceAndDrawInOneCallPerBatch) {
+    auto red = Flat(colors::Red);
+    for (int i = 0; i < 20; ++i) Add("Box", PrimitiveType::Box, {float(i % 5) - 2, float(i / 5) - 2, 6}, Vec3(0.5f), red);
+    Add("Ball", PrimitiveType::Sphere, {0, 0, 3}, Vec3(0.5f), red);
+    for (int frame = 0; frame < 5; ++frame) engine->Step();
+
+    EXPECT_EQ(render->meshes().uploads(), 2);
+    EXPECT_EQ(render->sceneStats().drawCalls, 2); // twenty boxes share one instanced call
+    EXPECT_EQ(render->sceneStats().instances, 21);
+}
+
+TEST_F(RenderTest, ObjectsBehindTheCameraAreCulled) {
+    Add("Behind", PrimitiveType::Box, {0, 0, -20}, Vec3(1), Flat(colors::Green));
+    Add("Ahead", PrimitiveType::Box, {0, 0, 0}, Vec3(1), Flat(colors::Green));
+    engine->Step();
+    EXPECT_EQ(render->sceneStats().instances, 1);
+    EXPECT_EQ(render->sceneStats().culled, 1);
+}
+
+} // namespace

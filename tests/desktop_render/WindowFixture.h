@@ -1,0 +1,51 @@
+#pragma once
+// A 540 x 1170 window (half a phone screen) on the test display, a headless engine on a virtual
+// clock drawing into it, and pixel reads of the frame just drawn.
+#include "TestDisplay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/desktop/DesktopRenderSystem.h"
+#include "engine/desktop/Window.h"
+#include "engine/render/Color.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class WindowFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        WISP_REQUIRE_DISPLAY();
+        wisp::WindowOptions options;
+        options.width = 540;
+        options.height = 1170;
+        options.vsync = false;
+        options.samples = 0; // exact pixels
+        std::string error;
+        window = wisp::Window::Create(options, error);
+        ASSERT_TRUE(window) << error;
+        engine = std::make_unique<wisp::Engine>();
+        auto system = wisp::DesktopRenderSystem::Create(*window, error);
+        ASSERT_TRUE(system) << error;
+        render = engine->AddSystem(std::move(system));
+    }
+    void TearDown() override {
+        engine.reset(); // its GPU objects go while the context lives
+        window.reset();
+    }
+
+    // A drawable pixel (x right, y up from the bottom) of the frame drawn last, before it is shown.
+    wisp::Color Pixel(int x, int y) const;
+    // How many pixels of the box [x0, x1) × [y0, y1) satisfy `test`.
+    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const {
+        int n = 0;
+        for (const wisp::Color& c : Region(x0, y0, x1, y1)) n += test(c) ? 1 : 0;
+        return n;
+    }
+    std::vector<wisp::Color> Region(int x0, int y0, int x1, int y1) const;
+
+    std::unique_ptr<wisp::Window> window;
+    std::unique_ptr<wisp::Engine> engine;
+    wisp::DesktopRenderSystem* render = nullptr;
+};
