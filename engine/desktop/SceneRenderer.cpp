@@ -20,7 +20,9 @@
 namespace wisp {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// Lighting is worked out per vertex: the look is soft and low-poly anyway, and a software
+// rasteriser spends its time per pixel.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,55 +33,59 @@ layout(location = 6) in vec4 iWorld3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec4 uTextureTransform;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
-    vec4 p = world * vec4(aPosition, 1.0);
-    // Normals go through the cofactor matrix: right under non-uniform and mirroring scale.
-    mat3 m = mat3(world);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-    vNormal = cofactor * aNormal * handedness;
-    vWorld = p.xyz;
-    vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-    vColor = iColor;
-    gl_Position = uViewProjection * p;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform bool uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
-uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vAdd;
+out float vFog;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 rgb = base.rgb;
+    mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
+    vec4 p = world * vec4(aPosition, 1.0);
+    vec3 rgb = vec3(1.0);
+    vAdd = vec3(0.0);
     if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uEye - vWorld);
+        // Normals go through the cofactor matrix: right under non-uniform and mirroring scale.
+        mat3 m = mat3(world);
+        mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+        vec3 n = normalize(cofactor * aNormal * handedness);
+        vec3 v = normalize(uEye - p.xyz);
         float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 24.0) * 0.18;
-        float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0) * 0.15;
-        rgb = rgb * (ambient + uLightColor * (wrap * wrap)) + (specular + rim) * uLightColor;
+        rgb = ambient + uLightColor * (wrap * wrap);
+        float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 24.0) * 0.16;
+        float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0) * 0.12;
+        vAdd = (specular + rim) * uLightColor;
     }
-    float fog = clamp((distance(uEye, vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
+    float fog = clamp((distance(uEye, p.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vFog = fog * fog;
+    vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+    vColor = vec4(iColor.rgb * rgb, iColor.a);
+    gl_Position = uViewProjection * p;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vAdd;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
+    fragColor = vec4(mix(base.rgb + vAdd, uFogColor, vFog), base.a);
 }
 )";
 
@@ -162,7 +168,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_unlit.Build("unlit", kUnlitVertex, kUnlitFragment))
+    const std::string version = "#version 330 core\n";
+    if (!_lit.Build("lit", (version + kLitVertex).c_str(), (version + kLitFragment).c_str()) ||
+        !_litTextured.Build("lit textured", (version + kLitVertex).c_str(),
+                            (version + "#define TEXTURED\n" + kLitFragment).c_str()) ||
+        !_unlit.Build("unlit", kUnlitVertex, kUnlitFragment))
         return false;
     glGenBuffers(1, &_instanceBuffer);
     glGenBuffers(1, &_dynamicBuffer);
@@ -382,6 +392,11 @@ void SceneRenderer::Collect(const Entity& entity, const Mat4& parentWorld) {
     for (const Entity* child : entity.children()) Collect(*child, world);
 }
 
+void SceneRenderer::Use(GlProgram& program) {
+    if (_current != &program) program.Use();
+    _current = &program;
+}
+
 void SceneRenderer::SetBlend(BlendMode blend) {
     if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -402,9 +417,11 @@ void SceneRenderer::DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mi
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribDivisor(7, 1);
+    GlProgram& program = shading.texture == _textures.white() ? _lit : _litTextured;
+    Use(program);
     glBindTexture(GL_TEXTURE_2D, shading.texture);
-    glUniform4fv(_lit.Uniform("uTextureTransform"), 1, &shading.textureTransform[0]);
-    glUniform1i(_lit.Uniform("uLit"), shading.lit ? 1 : 0);
+    glUniform4fv(program.Uniform("uTextureTransform"), 1, &shading.textureTransform[0]);
+    glUniform1i(program.Uniform("uLit"), shading.lit ? 1 : 0);
     // The engine's front faces wind clockwise; a mirroring transform turns them around.
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
@@ -445,6 +462,14 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
         _lightColor = Vec3(0.95f);
     }
 
+    // Nearest first, so the depth test spares the pixels of whatever lies behind.
+    auto nearer = [this](const Instance& a, const Instance& b) {
+        return glm::dot(Vec3(a.world[3]) - _eye, _viewForward) < glm::dot(Vec3(b.world[3]) - _eye, _viewForward);
+    };
+    for (Batch& b : _batches) std::sort(b.instances.begin(), b.instances.end(), nearer);
+    std::sort(_batches.begin(), _batches.end(),
+              [&](const Batch& a, const Batch& b) { return nearer(a.instances.front(), b.instances.front()); });
+
     // One upload for every instance of the frame.
     for (Batch& b : _batches) {
         b.firstInstance = _instances.size();
@@ -456,21 +481,29 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
 
     Vec3 fogColor = Vec3(camera.clearColor);
-    Vec3 sky = glm::mix(Vec3(0.62f, 0.66f, 0.74f), fogColor, 0.25f) * 0.75f;
-    Vec3 ground = Vec3(0.30f, 0.27f, 0.26f);
+    // Soft daylight: a sky-tinted fill from above, a warm dim one from below, the sun at 3/4 so
+    // lit tops stay short of white.
+    Vec3 sky = glm::mix(Vec3(0.62f, 0.66f, 0.74f), fogColor, 0.25f) * 0.62f;
+    Vec3 ground = Vec3(0.24f, 0.21f, 0.20f);
+    Vec3 sun = _lightColor * 0.75f;
     auto setCommon = [&](GlProgram& p) {
         p.Use();
+        _current = &p;
         glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3fv(p.Uniform("uEye"), 1, &_eye[0]);
         glUniform3fv(p.Uniform("uFogColor"), 1, &fogColor[0]);
         glUniform2f(p.Uniform("uFog"), kFogStart, kFogEnd);
         glUniform1i(p.Uniform("uTexture"), 0);
     };
-    setCommon(_lit);
-    glUniform3fv(_lit.Uniform("uToLight"), 1, &_toLight[0]);
-    glUniform3fv(_lit.Uniform("uLightColor"), 1, &_lightColor[0]);
-    glUniform3fv(_lit.Uniform("uSky"), 1, &sky[0]);
-    glUniform3fv(_lit.Uniform("uGround"), 1, &ground[0]);
+    for (GlProgram* lit : {&_lit, &_litTextured}) {
+        setCommon(*lit);
+        glUniform3fv(lit->Uniform("uToLight"), 1, &_toLight[0]);
+        glUniform3fv(lit->Uniform("uLightColor"), 1, &sun[0]);
+        glUniform3fv(lit->Uniform("uSky"), 1, &sky[0]);
+        glUniform3fv(lit->Uniform("uGround"), 1, &ground[0]);
+    }
+    setCommon(_unlit);
+    _current = &_unlit;
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -492,21 +525,15 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
                      GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        GlProgram* current = nullptr;
         for (const SeeThrough& s : _seeThrough) {
             SetBlend(s.blend);
             if (s.mesh) {
                 const GpuMesh* gpu = _meshes.Get(s.mesh);
                 if (!gpu) continue;
-                if (current != &_lit) _lit.Use();
-                current = &_lit;
                 glEnable(GL_CULL_FACE);
                 DrawMesh(*gpu, s.shading, s.mirrored, seeThroughBase + s.instance, 1);
             } else {
-                if (current != &_unlit) {
-                    setCommon(_unlit);
-                    current = &_unlit;
-                }
+                Use(_unlit);
                 glDisable(GL_CULL_FACE); // ribbons and sprites show both sides
                 glUniform4fv(_unlit.Uniform("uTextureTransform"), 1, &s.shading.textureTransform[0]);
                 glUniform4f(_unlit.Uniform("uTint"), 1, 1, 1, 1);

@@ -98,10 +98,13 @@ private:
     Shading ShadingOf(const Material& material);
     void DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mirrored, size_t firstInstance, size_t count);
     void SetBlend(BlendMode blend);
+    void Use(GlProgram& program);
 
     GpuMeshCache& _meshes;
     GpuTextureCache& _textures;
-    GlProgram _lit;
+    GlProgram _lit;         // plain colours
+    GlProgram _litTextured; // with a main texture
+    GlProgram* _current = nullptr;
     GlProgram _unlit;
     GLuint _instanceBuffer = 0;
     GLuint _dynamicVao = 0, _dynamicBuffer = 0;

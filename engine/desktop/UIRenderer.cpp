@@ -31,6 +31,13 @@ void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
     for (const UIDrawItem& item : items) {
         if (item.color.a <= 0) continue;
         if (item.kind == UIDrawItem::Kind::Text) {
+            // Light text gets a soft shadow so it reads over a busy scene.
+            float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
+            if (luminance > 0.7f) {
+                Vec2 drop{item.fontSize * 0.03f, -item.fontSize * 0.05f};
+                _batch.Text(_font, item.text, {item.rect.min + drop, item.rect.max + drop}, item.fontSize,
+                            item.alignment, {0, 0, 0, item.color.a * 0.3f});
+            }
             _batch.Text(_font, item.text, item.rect, item.fontSize, item.alignment, item.color);
             continue;
         }

@@ -17,8 +17,9 @@ struct WindowOptions {
     int height = 0;
     bool hidden = false;
     bool vsync = true;
-    // Multisampling; the window falls back to none when the driver refuses.
-    int samples = 4;
+    // Multisampling; the window falls back to none when the driver refuses. Off by default:
+    // a software rasteriser pays for every sample.
+    int samples = 0;
 };
 
 class Window {
