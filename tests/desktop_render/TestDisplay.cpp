@@ -1,19 +1,14 @@
 #include "TestDisplay.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace wisp::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 class Xvfb {
 public:
@@ -30,42 +25,45 @@ public:
             reason = "Xvfb is not installed (tools/install-deps.sh installs it)";
             return false;
         }
-        for (int n = 90 + int(getpid() % 200); n < 500; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (fs::exists(socket) || fs::exists(lock)) continue;
-            std::string display = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                // Quiet, local only, tall enough for a phone-shaped window.
-                int null = open("/dev/null", O_WRONLY);
-                if (null >= 0) {
-                    dup2(null, 1);
-                    dup2(null, 2);
-                }
-                execl(program, program, display.c_str(), "-screen", "0", "1280x2400x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid < 0) {
-                reason = "cannot start Xvfb";
-                return false;
-            }
-            // Up once its socket appears; a display number taken meanwhile makes it exit.
-            for (int i = 0; i < 200; ++i) {
-                if (fs::exists(socket)) {
-                    _pid = pid;
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return true;
-                }
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+        // Xvfb picks a free display number itself and writes it to the pipe once it listens,
+        // so test programs running side by side never share or race for one.
+        int pipefd[2];
+        if (pipe(pipefd) != 0) {
+            reason = "no pipe";
+            return false;
         }
-        reason = "Xvfb did not start on any free display";
-        return false;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(pipefd[0]);
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            std::string fd = std::to_string(pipefd[1]);
+            // Tall enough for a phone-shaped window; local connections only.
+            execl(program, program, "-displayfd", fd.c_str(), "-screen", "0", "1280x2400x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipefd[1]);
+        if (pid < 0) {
+            close(pipefd[0]);
+            reason = "cannot start Xvfb";
+            return false;
+        }
+        std::string number;
+        char c;
+        while (read(pipefd[0], &c, 1) == 1 && c != '\n') number += c;
+        close(pipefd[0]);
+        if (number.empty()) {
+            waitpid(pid, nullptr, 0);
+            reason = "Xvfb did not start";
+            return false;
+        }
+        _pid = pid;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
     }
 
 private:
