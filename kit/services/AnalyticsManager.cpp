@@ -79,9 +79,12 @@ SessionData& AnalyticsManager::GetSession() {
 }
 
 void AnalyticsManager::SessionStart() {
-    if (_appData.session) return;
-    GetSession();
-    DebugSession();
+    // An ad notification in the background may have opened the session already; the waiting
+    // documents go out at every start all the same.
+    if (!_appData.session) {
+        GetSession();
+        DebugSession();
+    }
     SendOutbox();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HeadlessAdvertisingId.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/ScriptedHttp.h"
@@ -29,6 +30,8 @@
 struct KitHarness {
     wisp::LocalAdSettings adSettings = QuickAds();
     wisp::ApplicationOptions applicationOptions;
+    bool analyticsCollecting = true;
+    wisp::AdvertisingIdAnswer advertisingId{"", false, "no advertising identifier"};
     // The configuration the hub will use (the cached content asset, edited by the test).
     std::shared_ptr<KSConfig> config;
     std::unique_ptr<wisp::Engine> engine;
@@ -76,10 +79,13 @@ struct KitHarness {
         network = &Installed<wisp::LocalAdNetwork>(
             wisp::AdNetwork::Install(std::make_unique<wisp::LocalAdNetwork>(adSettings)));
         analytics = &Installed<wisp::LocalAnalyticsSdk>(wisp::AnalyticsSdk::Install(
-            std::make_unique<wisp::LocalAnalyticsSdk>(std::filesystem::path(), true)));
+            std::make_unique<wisp::LocalAnalyticsSdk>(std::filesystem::path(), analyticsCollecting)));
         attribution = &Installed<wisp::LocalAttributionSdk>(
             wisp::AttributionSdk::Install(std::make_unique<wisp::LocalAttributionSdk>()));
         social = &Installed<wisp::LocalSocialSdk>(wisp::SocialSdk::Install(std::make_unique<wisp::LocalSocialSdk>()));
+        auto id = std::make_unique<wisp::HeadlessAdvertisingId>();
+        id->answer = advertisingId;
+        wisp::AdvertisingId::Install(std::move(id));
         wisp::Http::Install(std::move(http));
         KSBootstrapper::ExecuteKSManager();
         hub = KSManager::instance.Get();
