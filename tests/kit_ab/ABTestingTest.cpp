@@ -53,8 +53,8 @@ TEST_F(ABTestingTest, OneDrawPerInstall) {
         EXPECT_EQ(Start(1, {"a", "b", "c"}).GetPlayerSample(), drawn);
     }
     // With no configured names every player is in control.
-    ab.SetSample(std::nullopt);
-    EXPECT_FALSE(ab.IsSample());
+    hub().abTestingManager->SetSample(std::nullopt);
+    EXPECT_FALSE(hub().abTestingManager->IsSample());
     EXPECT_EQ(Start(1, {}).GetPlayerSample(), "1-control");
 }
 

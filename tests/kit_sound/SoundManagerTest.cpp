@@ -89,10 +89,13 @@ TEST_F(SoundManagerTest, NodeKeysAreIndependentAndFollowTheirNode) {
 
     // The node's destruction takes its player and frees the key.
     Ref<AudioSource> gone = a;
+    std::string keyA = std::to_string(wallA->GetInstanceID());
     Destroy(wallA);
     engine->Step();
     EXPECT_FALSE(gone);
-    EXPECT_TRUE(sound->PlayEffect("BreakRock", 1, std::to_string(wallA->GetInstanceID()), 0.03f) != nullptr);
+    AudioSource* fresh = sound->PlayEffect("BreakRock", 1, keyA, 0.03f);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->entity().parent(), &sound->entity());
 }
 
 TEST_F(SoundManagerTest, VolumeIsTheRequestTimesTheEffectVolume) {

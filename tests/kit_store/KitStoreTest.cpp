@@ -32,6 +32,7 @@ TEST_F(KitStoreTest, FreshInstallReadsTheDefaults) {
     EXPECT_TRUE(d.GetSoundMusic());
     EXPECT_FLOAT_EQ(d.GetSoundEffectVolume(), 1);
     EXPECT_FLOAT_EQ(d.GetSoundMusicVolume(), 1);
+    ks::ADataManager::DeleteKey(KSDataManager::LANGUAGE);  // the localisation manager stored one at start-up
     EXPECT_EQ(d.GetLanguage(), "EN");
     EXPECT_FALSE(d.HasLanguage());
     d.DeletePlayerSample();  // the A/B manager drew one on the first frame
