@@ -1,4 +1,5 @@
 #include "DesktopPlayer.h"
+#include "ProgramStart.h"
 
 #include "engine/content/Template.h"
 #include "engine/core/Clock.h"
@@ -11,8 +12,6 @@
 #include "engine/desktop/Screenshot.h"
 #include "engine/desktop/Window.h"
 #include "engine/log/Log.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/prefs/Preferences.h"
 
 #include <chrono>
 #include <iostream>
@@ -31,11 +30,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
         return std::nullopt;
     }
     Engine engine(std::make_unique<SteadyClock>());
-    engine.onQuit.Add([] { Preferences::OnQuit(); });
-
-    ApplicationOptions app;
-    app.developerBuild = o.dev;
-    InstallDesktopPlatform(app);
+    InstallProgramServices(engine, o);
     auto* haptics = static_cast<GamepadHaptics*>(&Haptics::Install(std::make_unique<GamepadHaptics>()));
     OpenAlAudioBackend* sound = InstallDesktopAudio();
     if (sound) engine.onPause.Add([sound](bool paused) { sound->SetDevicePaused(paused); });
@@ -52,8 +47,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
     pump.SetDeveloperOverlay(renderer->developerOverlay());
     engine.AddSystem(std::move(renderer));
 
-    if (!SceneManager::LoadScene(o.scene)) {
-        std::cerr << "cannot load the scene '" << o.scene << "'\n";
+    if (!StartKitAndFirstScene(o)) {
         engine.Quit();
         return 1;
     }

@@ -1,6 +1,7 @@
 // wisprun: the desktop and headless program.
 #include "DesktopPlayer.h"
 #include "Options.h"
+#include "ProgramStart.h"
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/Resources.h"
@@ -9,8 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/prefs/Preferences.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,14 +38,9 @@ size_t CountEntities(const std::vector<Entity*>& entities) {
 
 int RunHeadless(const Options& o) {
     Engine engine;
-    // The program speaks to the real network and system even without a window; only tests
-    // keep the recording doubles.
-    ApplicationOptions app;
-    app.developerBuild = o.dev;
-    InstallDesktopPlatform(app);
-    engine.onQuit.Add([] { Preferences::OnQuit(); });
-    if (!SceneManager::LoadScene(o.scene)) {
-        std::cerr << "cannot load the scene '" << o.scene << "'\n";
+    InstallProgramServices(engine, o);
+    if (!StartKitAndFirstScene(o)) {
+        engine.Quit();
         return 1;
     }
     int frames = o.frames.value_or(0);

@@ -1,0 +1,31 @@
+#include "ProgramStart.h"
+
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/prefs/Preferences.h"
+#include "kit/core/KSConfig.h"
+#include "kit/core/KSManager.h"
+
+#include <iostream>
+
+using namespace wisp;
+
+void InstallProgramServices(Engine& engine, const Options& o) {
+    engine.onQuit.Add([] { Preferences::OnQuit(); });
+    // The program speaks to the real network and system even without a window; only tests
+    // keep the recording doubles.
+    ApplicationOptions app;
+    app.developerBuild = o.dev;
+    InstallDesktopPlatform(app);
+}
+
+bool StartKitAndFirstScene(const Options& o) {
+    if (!o.apiBase.empty()) KSConfig::OverrideApiBase(o.apiBase);
+    KSBootstrapper::ExecuteKSManager();
+    if (!SceneManager::LoadScene(o.scene)) {
+        std::cerr << "cannot load the scene '" << o.scene << "'\n";
+        return false;
+    }
+    return true;
+}
