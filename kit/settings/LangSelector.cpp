@@ -1,0 +1,18 @@
+#include "kit/settings/LangSelector.h"
+
+#include "kit/core/KSManager.h"
+#include "kit/services/I18nManager.h"
+
+void LangSelector::Init(const std::string& lang, std::function<void()> onChoose) {
+    _lang = lang;
+    wisp::Ref<I18nManager> i18n = KSManager::instance->i18nManager;
+    icon->sprite = i18n->GetLangSprite(lang);
+    bLang->onClick.RemoveAll();
+    bLang->onClick.Add([i18n, lang, onChoose = std::move(onChoose)] {
+        if (!i18n) return;
+        i18n->SetLanguage(lang);
+        if (onChoose) onChoose();
+    });
+}
+
+WISP_REGISTER(LangSelector, [](auto& t) { t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon); })

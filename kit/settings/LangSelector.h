@@ -1,0 +1,24 @@
+#pragma once
+// One entry of the settings window's language page: a flag that switches to its language.
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+#include <functional>
+#include <string>
+
+class LangSelector : public wisp::Component {
+public:
+    WISP_TYPE(LangSelector)
+
+    wisp::Ref<wisp::Button> bLang;
+    wisp::Ref<wisp::Image> icon;
+
+    const std::string& lang() const { return _lang; }
+    // Shows the flag of `lang`; a click sets that language, then runs `onChoose` if given.
+    void Init(const std::string& lang, std::function<void()> onChoose);
+
+private:
+    std::string _lang;
+};
