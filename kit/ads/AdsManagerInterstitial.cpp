@@ -89,8 +89,9 @@ void AdsManager::OnInterstitialLoadFailed(const std::string&, const AdError&) {
 void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&, const AdInfo&) {
     LoadInterstitial();
     if (!_interstitialPending || _interstitialVisible) return;
-    // No ad will close: the caller continues now, as if the ad had closed at once.
-    UnPauseMusic();
+    // No ad will close: the caller continues now, as if the ad had closed at once. The music
+    // stays paused while another full-screen ad is still on screen.
+    if (!IsInterstitialOrRewardedVisible()) UnPauseMusic();
     SetActive(iInterstitial, false);
     CompleteInterstitial();
 }

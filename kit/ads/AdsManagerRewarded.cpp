@@ -79,7 +79,7 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, const AdError&, con
     LoadRewardedAd();
     if (!_rewardedPending || _rewardedVisible) return;
     // No ad will close: the caller gets its answer now, without the reward.
-    UnPauseMusic();
+    if (!IsInterstitialOrRewardedVisible()) UnPauseMusic();
     CompleteRewarded(false);
 }
 

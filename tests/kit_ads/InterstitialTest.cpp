@@ -193,6 +193,20 @@ TEST_F(InterstitialTest, DisplayFailureCompletesTheRequest) {
     EXPECT_TRUE(Request(next));
 }
 
+TEST_F(InterstitialTest, RequestRefusedByTheNetworkDuringARewardedAdKeepsTheMusicPaused) {
+    StartArmed();
+    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
+    kit.Frame();
+    ASSERT_TRUE(kit.ads->IsInterstitialOrRewardedVisible());
+    int runs = 0;
+    ASSERT_TRUE(Request(runs)) << "the network still has an interstitial ready";
+    kit.Run(0.1);
+    EXPECT_EQ(runs, 1) << "another ad is on screen: this one fails to display";
+    EXPECT_FALSE(kit.MusicPlaying()) << "the rewarded ad is still on screen";
+    kit.CloseAdWhenPossible();
+    EXPECT_TRUE(kit.MusicPlaying());
+}
+
 TEST_F(InterstitialTest, ThrowingEndCallbackIsLoggedAndTheStateStillRestored) {
     StartArmed();
     LogCapture log;
