@@ -36,7 +36,12 @@ Entity::~Entity() {
     _components.clear();
 }
 
-void Entity::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void Entity::SetLayer(int layer) {
+    int clamped = std::clamp(layer, 0, 31);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    _transform->MarkChanged(); // layers decide what meets in the physics world
+}
 
 Component* Entity::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -111,6 +116,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
         _transform->SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
                                        ps.z != 0 ? scale.z / ps.z : 0));
     }
+    _transform->MarkChanged();
     engine.OnHierarchyChanged();
     UpdateActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
 }

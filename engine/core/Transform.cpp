@@ -5,6 +5,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace wisp {
+namespace {
+uint64_t g_changeClock = 0;
+} // namespace
+
+uint64_t Transform::LastChangeStamp() { return g_changeClock; }
+
+void Transform::MarkChanged() {
+    uint64_t stamp = ++g_changeClock;
+    _changeStamp = stamp;
+    for (Transform* t = this; t; t = t->parent()) t->_subtreeChangeStamp = stamp;
+}
 
 Transform* Transform::parent() const {
     Entity* p = entity().parent();

@@ -52,13 +52,26 @@ public:
 
     // Rises on every change of this transform's local values, for caches downstream.
     uint32_t version() const { return _version; }
+    // Stamps of one process-wide clock that rises with every change of placement: the last
+    // change of this transform (local values, parent, or its entity's layer) and the last change
+    // anywhere in its subtree, so systems that mirror placements visit only what changed.
+    uint64_t changeStamp() const { return _changeStamp; }
+    uint64_t subtreeChangeStamp() const { return _subtreeChangeStamp; }
+    static uint64_t LastChangeStamp();
+    // Records a change other than the local values (re-parenting, a layer change).
+    void MarkChanged();
 
 private:
-    void Touch() { ++_version; }
+    void Touch() {
+        ++_version;
+        MarkChanged();
+    }
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
     uint32_t _version = 0;
+    uint64_t _changeStamp = 0;
+    uint64_t _subtreeChangeStamp = 0;
 };
 
 } // namespace wisp

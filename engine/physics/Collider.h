@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/TransformChain.h"
 
 #include <LinearMath/btTransform.h>
 
@@ -68,7 +69,7 @@ private:
     bool _dirty = false;            // queued for a rebuild at the next step
     RigidBody* _body = nullptr;     // body as built; cleared by the body when it leaves
     int _layer = 0;                 // entity layer as built
-    uint64_t _chainKey = 0;         // transform chain (up to the body) as built
+    TransformChain _chain;          // transforms up to the body, as last synced
     Vec3 _scale{1};                 // lossy scale as built
     uint64_t _retiredInStep = 0;    // step number in which it left the world (callbacks skip it)
     std::unique_ptr<btCollisionShape> _shape;

@@ -4,12 +4,16 @@
 // while one lies within the contact offset. Overlaps are kept per pair of colliders (a body's
 // compound reports which child touched), keyed by the colliders' instance ids, so the events
 // come out in the same order on every run.
+//
+// Bullet leaves the manifolds of two sleeping objects untouched, so pairs whose objects both
+// sleep are carried over without reading their manifolds again.
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 #include <cstdint>
 #include <vector>
 
+class btCollisionObject;
 class btDispatcher;
 
 namespace wisp {
@@ -34,21 +38,25 @@ public:
     void Update(btDispatcher& dispatcher, std::vector<Event>& out);
     // Ends every overlap of a collider that left the world; no exit is reported.
     void Forget(const Collider& collider);
-    void Clear() { _current.clear(); }
-    size_t size() const { return _current.size(); }
+    // A Bullet object is going away: its pairs are checked against the manifolds again.
+    void Release(const btCollisionObject* object);
 
 private:
     struct Pair {
         uint64_t key;
+        uint32_t order; // position in the manifold scan
         int32_t idA, idB;
         bool trigger;
         Ref<Collider> a, b;
+        const btCollisionObject* objectA; // where the contact was seen; null once released
+        const btCollisionObject* objectB;
         Vec3 point;
         Vec3 normalOnB;
-        bool operator<(const Pair& o) const { return key < o.key; }
+        bool operator<(const Pair& o) const { return key != o.key ? key < o.key : order < o.order; }
     };
-    std::vector<Pair> _current, _next;
-    std::vector<size_t> _began;
+    static bool Asleep(const Pair& p);
+
+    std::vector<Pair> _current, _next, _merged;
 };
 
 } // namespace wisp

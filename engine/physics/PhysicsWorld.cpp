@@ -9,7 +9,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/TransformChain.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -20,6 +19,9 @@
 namespace wisp {
 namespace {
 
+// A kinematic body left alone this long sleeps, as Bullet does with resting dynamic ones.
+constexpr float kKinematicSleepDelay = 2.0f;
+
 int LayerGroup(int layer) { return int(1u << layer); }
 
 template <class T> void Erase(std::vector<T*>& list, const T* item) { std::erase(list, item); }
@@ -28,7 +30,7 @@ template <class T> void Erase(std::vector<T*>& list, const T* item) { std::erase
 
 // ---- set-up -----------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -163,9 +165,12 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b._solids.clear();
     b._triggers.clear();
     TakeOut(b);
+    _contacts.Release(b._rb.get());
     b._rb.reset();
     if (b._dirty) Erase(_dirtyBodies, &b);
     if (b._queued) Erase(_queued, &b);
+    if (b._awake) Erase(_awakeKinematic, &b);
+    b._awake = false;
     b._dirty = b._queued = false;
     _bodies[size_t(b._index)] = _bodies.back();
     _bodies[size_t(b._index)]->_index = b._index;
@@ -190,6 +195,7 @@ btTransform PhysicsWorld::ShapeWorldTransform(const Collider& c) const {
 
 void PhysicsWorld::RemoveObject(Collider& c) {
     if (!c._object) return;
+    _contacts.Release(c._object.get());
     _world->removeCollisionObject(c._object.get());
     c._object.reset();
 }
@@ -229,7 +235,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     const Entity& e = c.entity();
     RigidBody* body = c._body;
     c._layer = e.layer();
-    c._chainKey = ChainKey(e, body ? &body->entity() : nullptr);
+    c._chain.Record(e, body ? &body->entity() : nullptr);
     c._scale = e.transform().lossyScale();
     c._shape = c.CreateShape(c._scale);
     if (!c._shape) return;
@@ -285,7 +291,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 
     const Transform& t = b.transform();
     btTransform pose = bt::ToBt(t.position(), t.rotation());
-    b._chainKey = ChainKey(b.entity(), nullptr);
+    b._chain.Record(b.entity(), nullptr);
+    b._layer = b.entity().layer();
     b._scale = t.lossyScale();
     b._pose = pose;
 
@@ -330,6 +337,10 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         mask |= _matrix.Row(c->_layer);
     }
     b._builtKinematic = kinematic;
+    if (!kinematic && b._awake) {
+        Erase(_awakeKinematic, &b);
+        b._awake = false;
+    }
     ApplySettingsTo(b);
     _world->addRigidBody(&rb, int(group), int(mask));
     rb.setGravity(b._useGravity && !kinematic ? bt::ToBt(gravity()) : btVector3(0, 0, 0));
@@ -337,7 +348,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         rb.setLinearVelocity(bt::ToBt(b._velocity * b.LinearFactor()));
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
     }
-    rb.activate(true);
+    Wake(b);
+    b._stillTime = 0;
     PlaceTriggers(b, pose);
 }
 
@@ -352,6 +364,8 @@ void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
         else
             rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
     }
+    // Massless, Bullet also marks a kinematic body static: it then stays out of Bullet's own
+    // sleep bookkeeping, and the world puts it to sleep itself once nothing moves it.
     rb.setMassProps(mass, inertia);
     rb.updateInertiaTensor();
     rb.setLinearFactor(bt::ToBt(b.LinearFactor()));
@@ -373,46 +387,69 @@ void PhysicsWorld::FixedStep(float dt) {
     FlushStructure();
     ApplyRequests(dt);
     _world->stepSimulation(dt, 0);
-    WriteBack();
+    WriteBack(dt);
+    _syncedStamp = Transform::LastChangeStamp(); // the world's own writes are in sync
     Dispatch();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (RigidBody* b : _bodies) {
-        if (b->_dirty || !b->_rb) continue;
-        uint64_t key = ChainKey(b->entity(), nullptr);
-        if (key == b->_chainKey) continue;
-        b->_chainKey = key;
-        const Transform& t = b->transform();
-        if (Vec3 scale = t.lossyScale(); scale != b->_scale) {
-            b->_scale = scale;
-            for (Collider* c : b->_colliders) MarkDirty(*c);
+    // Only subtrees whose transforms changed since the last sync are visited.
+    if (_engine && Transform::LastChangeStamp() != _syncedStamp)
+        for (size_t i = 0; i < _engine->roots().size(); ++i) SyncChanged(*_engine->roots()[i], false);
+    _syncedStamp = Transform::LastChangeStamp();
+}
+
+void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
+    const Transform& t = e.transform();
+    moved = moved || t.changeStamp() > _syncedStamp;
+    if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy()) return;
+    if (moved)
+        for (const auto& component : e.components()) {
+            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
+                SyncBody(*body);
+            else if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this)
+                SyncCollider(*c);
         }
-        Teleport(*b, bt::ToBt(t.position(), t.rotation()));
+    for (size_t i = 0; i < e.children().size(); ++i) SyncChanged(*e.children()[i], moved);
+}
+
+void PhysicsWorld::SyncBody(RigidBody& b) {
+    if (b._dirty || !b._rb) return;
+    const Entity& e = b.entity();
+    if (e.layer() != b._layer) {
+        b._layer = e.layer();
+        for (Collider* c : b._colliders)
+            if (&c->entity() == &e) MarkDirty(*c);
     }
-    for (Collider* c : _colliders) {
-        if (c->_dirty) continue;
-        const Entity& e = c->entity();
-        if (e.layer() != c->_layer) {
-            MarkDirty(*c);
-            continue;
-        }
-        const Entity* stop = c->_body ? &c->_body->entity() : nullptr;
-        if (stop == &e) continue; // moves with its body
-        uint64_t key = ChainKey(e, stop);
-        if (key == c->_chainKey) continue;
-        c->_chainKey = key;
-        // Moved by code: re-parented, rescaled, or moved inside its body need a rebuild.
-        if (FindBodyFor(e) != c->_body || e.transform().lossyScale() != c->_scale || (c->_body && !c->_isTrigger)) {
-            MarkDirty(*c);
-        } else if (c->_body) {
-            const Transform& bodyTransform = c->_body->transform();
-            c->_local = bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(
-                ShapeFrameFromTransform(*c));
-            PlaceTriggers(*c->_body, c->_body->_pose);
-        } else if (c->_object) {
-            MoveStatic(*c);
-        }
+    if (!b._chain.Changed(e, nullptr)) return;
+    b._chain.Record(e, nullptr);
+    const Transform& t = b.transform();
+    if (Vec3 scale = t.lossyScale(); scale != b._scale) {
+        b._scale = scale;
+        for (Collider* c : b._colliders) MarkDirty(*c);
+    }
+    Teleport(b, bt::ToBt(t.position(), t.rotation()));
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (c._dirty) return;
+    const Entity& e = c.entity();
+    if (e.layer() != c._layer) {
+        MarkDirty(c);
+        return;
+    }
+    const Entity* stop = c._body ? &c._body->entity() : nullptr;
+    if (stop == &e || !c._chain.Changed(e, stop)) return; // moved with its body, if at all
+    c._chain.Record(e, stop);
+    // Re-parented, rescaled, or moved inside its body: rebuilt. Otherwise it just moves.
+    if (FindBodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
+        MarkDirty(c);
+    } else if (c._body) {
+        const Transform& bodyTransform = c._body->transform();
+        c._local = bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(ShapeFrameFromTransform(c));
+        PlaceTriggers(*c._body, c._body->_pose);
+    } else if (c._object) {
+        MoveStatic(c);
     }
 }
 
@@ -420,8 +457,9 @@ void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
     btRigidBody& rb = *b._rb;
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    rb.activate(true);
+    Wake(b);
     if (rb.isInWorld()) _world->updateSingleAabb(&rb);
+    b._stillTime = 0;
     b._pose = pose;
     PlaceTriggers(b, pose);
 }
@@ -485,6 +523,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
         btTransform current = rb.getWorldTransform();
         btVector3 origin = b->_hasMovePosition ? bt::ToBt(b->_movePosition) : current.getOrigin();
         btQuaternion turn = b->_hasMoveRotation ? bt::ToBt(glm::normalize(b->_moveRotation)) : current.getRotation();
+        b->_stillTime = 0;
         if (kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
             btTransform target(turn, origin);
@@ -503,7 +542,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
             _world->updateSingleAabb(&rb);
             PlaceTriggers(*b, moved);
         }
-        rb.activate(true);
+        Wake(*b);
         b->_hasMovePosition = b->_hasMoveRotation = false;
     }
     _queued.clear();
@@ -575,32 +614,51 @@ bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3
     return hit;
 }
 
-void PhysicsWorld::WriteBack() {
-    for (RigidBody* b : _bodies) {
-        if (!b->_rb || !b->_rb->isInWorld()) continue;
-        const btRigidBody& rb = *b->_rb;
-        bool active = rb.isActive();
-        if (!active && !b->_wasActive) continue;
-        b->_wasActive = active;
-        b->_velocityBefore = b->_velocity;
-        b->_velocityStep = _stepCount;
-        b->_velocity = bt::ToGlm(rb.getLinearVelocity());
-        b->_angularVelocity = bt::ToGlm(rb.getAngularVelocity());
-        const btTransform& pose = rb.getWorldTransform();
-        if (!(pose == b->_pose)) WriteBody(*b, pose);
+void PhysicsWorld::WriteBack(float dt) {
+    // Dynamic bodies are Bullet's non-static ones (to Bullet, kinematic bodies are static).
+    const btAlignedObjectArray<btRigidBody*>& dynamic = _world->getNonStaticRigidBodies();
+    for (int i = 0; i < dynamic.size(); ++i)
+        if (dynamic[i]->isActive()) WriteBody(*static_cast<PhysicsProxy*>(dynamic[i]->getUserPointer())->body);
+    for (size_t i = 0; i < _awakeKinematic.size();) {
+        RigidBody& b = *_awakeKinematic[i];
+        WriteBody(b);
+        if ((b._stillTime += dt) <= kKinematicSleepDelay) {
+            ++i;
+            continue;
+        }
+        b._rb->setActivationState(ISLAND_SLEEPING);
+        b._awake = false;
+        _awakeKinematic[i] = _awakeKinematic.back();
+        _awakeKinematic.pop_back();
     }
 }
 
-void PhysicsWorld::WriteBody(RigidBody& b, const btTransform& pose) {
+void PhysicsWorld::Wake(RigidBody& b) {
+    b._rb->activate(true);
+    if (!b._builtKinematic || b._awake) return;
+    b._awake = true;
+    _awakeKinematic.push_back(&b);
+}
+
+void PhysicsWorld::WriteBody(RigidBody& b) {
+    const btRigidBody& rb = *b._rb;
+    b._velocityBefore = b._velocity;
+    b._velocityStep = _stepCount;
+    b._velocity = bt::ToGlm(rb.getLinearVelocity());
+    b._angularVelocity = bt::ToGlm(rb.getAngularVelocity());
+    const btTransform& pose = rb.getWorldTransform();
+    if (pose == b._pose) return;
     b._pose = pose;
     Transform& t = b.transform();
     t.SetPosition(bt::ToGlm(pose.getOrigin()));
     t.SetRotation(bt::ToGlm(pose.getRotation()));
-    b._chainKey = ChainKey(b.entity(), nullptr);
-    PlaceTriggers(b, pose);
+    b._chain.Record(b.entity(), nullptr);
+    if (!b._builtKinematic) PlaceTriggers(b, pose); // kinematic ones were placed with their move
 }
 
 // ---- callbacks --------------------------------------------------------------
+
+bool PhysicsWorld::MovedByCode(const RigidBody& b) const { return b._dirty || b._chain.Changed(b.entity(), nullptr); }
 
 bool PhysicsWorld::Participates(const Collider& c) const {
     return c._world == this && (!_dispatching || c._retiredInStep != _stepCount);

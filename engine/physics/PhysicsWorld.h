@@ -33,6 +33,7 @@ class btDiscreteDynamicsWorld;
 namespace wisp {
 
 class Collider;
+class Engine;
 class Entity;
 class RigidBody;
 
@@ -90,9 +91,13 @@ private:
 
     // Step stages.
     void SyncTransforms();
+    // Brings the bodies and colliders of a subtree in line with transforms changed by code.
+    void SyncChanged(Entity& e, bool moved);
+    void SyncBody(RigidBody& b);
+    void SyncCollider(Collider& c);
     void FlushStructure();
     void ApplyRequests(float dt);
-    void WriteBack();
+    void WriteBack(float dt);
     void Dispatch();
 
     void RebuildCollider(Collider& c);
@@ -102,7 +107,10 @@ private:
     void TakeOut(RigidBody& b);
     void ApplySettingsTo(RigidBody& b);
     void Teleport(RigidBody& b, const btTransform& pose);
-    void WriteBody(RigidBody& b, const btTransform& pose);
+    // Takes a moved body's pose and velocities from Bullet to its transform.
+    void WriteBody(RigidBody& b);
+    // Wakes a body; awake kinematic bodies are written back until they sleep again.
+    void Wake(RigidBody& b);
     void PlaceTriggers(RigidBody& b, const btTransform& pose);
     void MoveStatic(Collider& c);
     void WakeBodiesNear(const btCollisionObject& object);
@@ -116,6 +124,8 @@ private:
     // Where the shape of a collider is by its entity's transform.
     static btTransform ShapeFrameFromTransform(const Collider& c);
     bool Participates(const Collider& c) const;
+    // Whether code moved the body's transform since the world last synced it.
+    bool MovedByCode(const RigidBody& b) const;
     template <class Call> void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
     void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                  const QueryOptions& options, bool all, std::vector<RaycastHit>& hits);
@@ -133,9 +143,12 @@ private:
 
     std::vector<Collider*> _colliders; // registered
     std::vector<RigidBody*> _bodies;   // registered
+    Engine* _engine = nullptr;         // whose scene the world mirrors
+    uint64_t _syncedStamp = 0;         // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;
     std::vector<RigidBody*> _dirtyBodies;
     std::vector<RigidBody*> _queued;
+    std::vector<RigidBody*> _awakeKinematic;
     std::vector<ContactTracker::Event> _events;
     uint64_t _stepCount = 0;
     bool _dispatching = false;

@@ -5,7 +5,6 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/TransformChain.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -70,13 +69,17 @@ void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
     QueueCommand();
 }
 
+// A sleeping body rests: Bullet zeroes its velocities without a step to report them.
+Vec3 RigidBody::velocity() const { return !_velocitySet && IsSleeping() ? Vec3(0) : _velocity; }
+Vec3 RigidBody::angularVelocity() const { return !_angularVelocitySet && IsSleeping() ? Vec3(0) : _angularVelocity; }
+
 Vec3 RigidBody::position() const {
-    if (_rb && !_dirty && ChainKey(entity(), nullptr) == _chainKey) return bt::ToGlm(_pose.getOrigin());
+    if (_world && _rb && !_world->MovedByCode(*this)) return bt::ToGlm(_pose.getOrigin());
     return transform().position();
 }
 
 Quat RigidBody::rotation() const {
-    if (_rb && !_dirty && ChainKey(entity(), nullptr) == _chainKey) return bt::ToGlm(_pose.getRotation());
+    if (_world && _rb && !_world->MovedByCode(*this)) return bt::ToGlm(_pose.getRotation());
     return transform().rotation();
 }
 
@@ -117,7 +120,7 @@ void RigidBody::AddExplosionForce(float force, Vec3 centre, float radius, float 
 bool RigidBody::IsSleeping() const { return _rb && _rb->getActivationState() == ISLAND_SLEEPING; }
 
 void RigidBody::WakeUp() {
-    if (_rb) _rb->activate(true);
+    if (_world && _rb) _world->Wake(*this);
 }
 
 Vec3 RigidBody::LinearFactor() const {

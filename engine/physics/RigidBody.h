@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/TransformChain.h"
 
 #include <LinearMath/btTransform.h>
 
@@ -60,9 +61,9 @@ public:
     void SetConstraints(int constraints);
 
     // World-space linear velocity (units per second) and angular velocity (radians per second).
-    Vec3 velocity() const { return _velocity; }
+    Vec3 velocity() const;
     void SetVelocity(Vec3 velocity);
-    Vec3 angularVelocity() const { return _angularVelocity; }
+    Vec3 angularVelocity() const;
     void SetAngularVelocity(Vec3 angularVelocity);
 
     // Pose of the body: its transform's, including moves made by code since the last step.
@@ -120,8 +121,10 @@ private:
     bool _dirty = false;   // structure rebuilt at the next step
     bool _queued = false;  // has requests for the next step
     bool _builtKinematic = false;
-    bool _wasActive = false;
-    uint64_t _chainKey = 0;
+    bool _awake = false;
+    TransformChain _chain; // as last synced
+    int _layer = 0;        // entity layer as built // kinematic: in the world's list of awake kinematic bodies
+    float _stillTime = 0; // kinematic: seconds since code last moved it
     Vec3 _scale{1};
     btTransform _pose = btTransform::getIdentity(); // last synced with Bullet and the transform
     uint64_t _velocityStep = 0;     // step in which _velocityBefore was taken

@@ -38,6 +38,20 @@ TEST_F(Colliders, StaticCollidersFollowMovesOfTheirParents) {
     (void)runner;
 }
 
+TEST_F(Colliders, ReparentingKeepingLocalValuesMovesTheCollider) {
+    Entity* shelf = Entity::Create("Shelf");
+    shelf->transform().SetPosition({0, 0, 10});
+    Entity* block = Box("Block", {0, 0, 3}, {1, 1, 1});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, math::Forward(), 20, Layers::kAll, &hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    block->SetParent(shelf, false); // local (0, 0, 3) under the shelf: world z = 13
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, math::Forward(), 20, Layers::kAll, &hit));
+    EXPECT_NEAR(hit.distance, 12.5f, 1e-3f);
+}
+
 TEST_F(Colliders, ScaleOfTheEntityAndItsParentsSizesTheShape) {
     Entity* parent = Entity::Create("Parent");
     parent->transform().SetLocalScale({2, 2, 2});

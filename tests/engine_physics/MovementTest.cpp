@@ -73,7 +73,8 @@ TEST_F(Movement, KinematicMoveGivesTheBodyItsVelocityAndPushesDynamicBodies) {
 TEST_F(Movement, CodeMovesOfTheTransformReachTheBody) {
     Ground();
     Entity* runner = Box("Runner", {0, 0.5f, 0}, {1, 1, 1}, Motion::Kinematic);
-    Steps(2);
+    Steps(150); // left alone, it falls asleep
+    EXPECT_TRUE(Body(runner).IsSleeping());
     runner->transform().SetPosition({3, 0.5f, 4}); // as a tween would
     EXPECT_EQ(Body(runner).position(), Vec3(3, 0.5f, 4));
     Run(Body(runner), 0.1f, 10);
