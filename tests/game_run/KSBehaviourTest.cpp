@@ -65,7 +65,8 @@ TEST_F(KSBehaviourTest, FirstComponentFillsRegistryFromInactiveRoot) {
 
 TEST_F(KSBehaviourTest, IsInitNeedsAllFiveAndIgnoresTheHub) {
     Entity* root = MakeSingletons();
-    Entity::Create("Hub")->AddComponent<KSManager>();
+    KSBootstrapper::ExecuteKSManager(); // the real hub from content
+    ASSERT_TRUE(KSManager::instance);
     Entity* cam = root->Find("Cam");
     DestroyImmediate(cam);
     Entity::Create("Shortcut")->AddComponent<Shortcut>();
