@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
     if (!g_verdict.measured) return 0;
     double ratio = g_verdict.engineMedianUs / g_verdict.bulletMedianUs;
     bool ok = ratio <= 1.2 && g_verdict.engineMedianUs <= 150;
-    std::printf("physics step, median: engine layer %.1f us, Bullet alone %.1f us, ratio %.3f (limits 1.2 and 150 us): %s\n",
-                g_verdict.engineMedianUs, g_verdict.bulletMedianUs, ratio, ok ? "within" : "OVER");
+    std::printf(
+        "physics step, median: engine layer %.1f us, Bullet alone %.1f us, ratio %.3f (limits 1.2 and 150 us): %s\n",
+        g_verdict.engineMedianUs, g_verdict.bulletMedianUs, ratio, ok ? "within" : "OVER");
     return ok ? 0 : 1;
 }

@@ -35,6 +35,7 @@ void BoxCollider::Describe(DebugShape& out) const {
     out.halfExtents = _halfExtents;
 }
 
-WISP_REGISTER(BoxCollider, [](auto& t) { t.template Base<Collider>().Property("size", &BoxCollider::size, &BoxCollider::SetSize); })
+WISP_REGISTER(BoxCollider,
+              [](auto& t) { t.template Base<Collider>().Property("size", &BoxCollider::size, &BoxCollider::SetSize); })
 
 } // namespace wisp

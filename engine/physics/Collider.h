@@ -73,7 +73,7 @@ private:
     Vec3 _scale{1};                 // lossy scale as built
     uint64_t _retiredInStep = 0;    // step number in which it left the world (callbacks skip it)
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object; // static colliders and body triggers
+    std::unique_ptr<btCollisionObject> _object;      // static colliders and body triggers
     btTransform _local = btTransform::getIdentity(); // shape frame relative to the body
     PhysicsProxy _proxy;
 };

@@ -24,13 +24,16 @@ void CollisionMatrix::Apply(const nlohmann::json& settings, const std::string& o
         return;
     }
     if (auto it = settings.find("layers"); it != settings.end()) {
-        if (!it->is_array()) report("/layers", "expected an array of layer names");
+        if (!it->is_array())
+            report("/layers", "expected an array of layer names");
         else
             for (size_t i = 0; i < it->size(); ++i) {
                 const auto& name = (*it)[i];
                 std::string where = "/layers/" + std::to_string(i);
-                if (!name.is_string() || name.get<std::string>().empty()) report(where, "expected a layer name");
-                else if (Layers::Define(name.get<std::string>()) < 0) report(where, "no free layer left");
+                if (!name.is_string() || name.get<std::string>().empty())
+                    report(where, "expected a layer name");
+                else if (Layers::Define(name.get<std::string>()) < 0)
+                    report(where, "no free layer left");
             }
     }
     if (auto it = settings.find("ignore"); it != settings.end()) {

@@ -17,10 +17,10 @@ struct DebugShape {
     Ref<Collider> collider;
     Vec3 position{0}; // shape centre
     Quat rotation{1, 0, 0, 0};
-    Vec3 halfExtents{0};     // Box, with scale applied
-    float radius = 0;        // Sphere, Capsule
-    float height = 0;        // Capsule: total, caps included
-    int direction = 1;       // Capsule axis: 0 x, 1 y, 2 z
+    Vec3 halfExtents{0};      // Box, with scale applied
+    float radius = 0;         // Sphere, Capsule
+    float height = 0;         // Capsule: total, caps included
+    int direction = 1;        // Capsule axis: 0 x, 1 y, 2 z
     std::vector<Vec3> points; // ConvexHull, in the shape's frame, scale applied
     bool trigger = false;
     bool sleeping = false;

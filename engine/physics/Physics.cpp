@@ -12,8 +12,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, mask, hit, options);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            uint32_t mask, QueryOptions options) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                                            QueryOptions options) {
     return PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, mask, options);
 }
 

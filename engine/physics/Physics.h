@@ -38,8 +38,8 @@ public:
                                               uint32_t mask = kDefaultRaycastLayers, QueryOptions options = {});
     // Every collider that overlaps the sphere, by distance of its centre from `centre`, then by
     // instance id.
-    static std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius,
-                                                    uint32_t mask = Layers::kAll, QueryOptions options = {});
+    static std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = Layers::kAll,
+                                                    QueryOptions options = {});
 
     // Layer collisions of the running world (see PhysicsWorld).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

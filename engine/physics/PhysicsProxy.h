@@ -15,8 +15,8 @@ struct PhysicsProxy {
         BodyTrigger, // a trigger collider of a rigid body: its own object that follows the body
     };
     Kind kind = Kind::Static;
-    Collider* collider = nullptr;                 // Static and BodyTrigger
-    RigidBody* body = nullptr;                    // Body and BodyTrigger
+    Collider* collider = nullptr;                   // Static and BodyTrigger
+    RigidBody* body = nullptr;                      // Body and BodyTrigger
     const std::vector<Collider*>* solids = nullptr; // Body: colliders in compound child order
     bool trigger = false;
     bool dynamic = false; // Body of a non-kinematic body

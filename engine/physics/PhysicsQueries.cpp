@@ -1,8 +1,8 @@
 // Ray and overlap queries of the physics world.
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeSizes.h"
-#include "engine/physics/BulletMath.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -68,8 +68,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return hits;
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                           RaycastHit* hit, const QueryOptions& options) {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit* hit,
+                           const QueryOptions& options) {
     std::vector<RaycastHit> hits;
     CastRay(origin, direction, maxDistance, mask, options, false, hits);
     if (hits.empty()) return false;
@@ -116,8 +116,9 @@ void PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
             const PhysicsProxy* proxy = ProxyOf(r.m_collisionObject);
             Collider* c = proxy ? proxy->ColliderAt(child) : nullptr;
             if (!c || !((mask >> c->_layer) & 1u) || c->ContainsPoint(origin)) return m_closestHitFraction;
-            btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 normal = normalInWorldSpace
+                                   ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             RaycastHit h;
             h.collider = c;
             h.point = bt::ToGlm(from.lerp(to, r.m_hitFraction));
@@ -187,13 +188,12 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& centre, float
     std::vector<Collider*>& found = cb.found;
     std::sort(found.begin(), found.end(), ById);
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    if (!options.hitStartInside)
-        std::erase_if(found, [&](const Collider* c) { return c->ContainsPoint(centre); });
+    if (!options.hitStartInside) std::erase_if(found, [&](const Collider* c) { return c->ContainsPoint(centre); });
     std::vector<std::pair<float, Collider*>> ordered;
     ordered.reserve(found.size());
-    for (Collider* c : found) ordered.emplace_back(glm::length(bt::ToGlm(ShapeWorldTransform(*c).getOrigin()) - centre), c);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (Collider* c : found)
+        ordered.emplace_back(glm::length(bt::ToGlm(ShapeWorldTransform(*c).getOrigin()) - centre), c);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Ref<Collider>> result;
     result.reserve(ordered.size());
     for (const auto& [distance, c] : ordered) result.emplace_back(c);

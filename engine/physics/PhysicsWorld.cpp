@@ -61,11 +61,6 @@ PhysicsWorld::~PhysicsWorld() {
     while (!_colliders.empty()) Unregister(*_colliders.back());
 }
 
-PhysicsWorld* PhysicsWorld::Find() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
-}
-
 PhysicsWorld& PhysicsWorld::Get() {
     Engine& engine = Engine::Get();
     if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
@@ -446,7 +441,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         MarkDirty(c);
     } else if (c._body) {
         const Transform& bodyTransform = c._body->transform();
-        c._local = bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(ShapeFrameFromTransform(c));
+        c._local =
+            bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(ShapeFrameFromTransform(c));
         PlaceTriggers(*c._body, c._body->_pose);
     } else if (c._object) {
         MoveStatic(c);
@@ -581,14 +577,16 @@ bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3
             const auto* p = static_cast<const PhysicsProxy*>(
                 static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
             if (!p || p->trigger || p->body == self) return false;
-            return p->kind == PhysicsProxy::Kind::Static || (p->kind == PhysicsProxy::Kind::Body && p->solid && !p->dynamic);
+            return p->kind == PhysicsProxy::Kind::Static ||
+                   (p->kind == PhysicsProxy::Kind::Body && p->solid && !p->dynamic);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const auto* p = static_cast<const PhysicsProxy*>(r.m_hitCollisionObject->getUserPointer());
             Collider* c = p->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
             if (!c || !matrix->Meets(layer, c->_layer)) return m_closestHitFraction;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             m_closestHitFraction = r.m_hitFraction;
             normal = math::Normalized(bt::ToGlm(n));
             return r.m_hitFraction;

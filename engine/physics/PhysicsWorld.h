@@ -1,8 +1,9 @@
 #pragma once
 // The physics simulation of the running engine, on Bullet. Each fixed step (0.02 s) it syncs
-// the colliders and bodies with their transforms, applies the bodies' requests, simulates, writes
-// the moved bodies back to their transforms and then calls the trigger and collision callbacks
-// of the step: exits first, then entries, each sorted by the two colliders' instance ids.
+// the colliders and bodies whose transforms code changed, applies the bodies' requests,
+// simulates, writes the moved bodies back to their transforms and then calls the trigger and
+// collision callbacks of the step: exits first, then entries, each sorted by the two colliders'
+// instance ids; a collider disabled by a callback takes part in nothing more that step.
 //
 // PhysicsWorld::Get() adds the system to the running engine on first use; game code never sets
 // it up. Layer collisions come from content/settings/physics.json and SetLayerCollision.
@@ -46,20 +47,16 @@ public:
 
     // The running engine's world, added on first use.
     static PhysicsWorld& Get();
-    // The running engine's world, or null when it has none.
-    static PhysicsWorld* Find();
     // The nearest enabled RigidBody on the entity or above it.
     static RigidBody* FindBodyFor(const Entity& entity);
 
     void FixedStep(float dt) override;
 
     Vec3 gravity() const { return {0, kGravity, 0}; }
-    uint64_t stepCount() const { return _stepCount; }
 
     // Layer collisions. Changes apply at the next step.
     bool GetLayerCollision(int a, int b) const { return _matrix.Meets(a, b); }
     void SetLayerCollision(int a, int b, bool collide);
-    const CollisionMatrix& collisionMatrix() const { return _matrix; }
     // Applies a settings document (see CollisionMatrix) on top of the current matrix.
     void ApplySettings(const nlohmann::json& settings, const std::string& origin);
 
@@ -71,11 +68,8 @@ public:
     std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
                                              const QueryOptions& options);
 
-    // Every collider taking part, with its world placement, in registration order.
+    // One entry per collider that takes part, with its shape in world space.
     std::vector<DebugShape> DebugShapes();
-
-    // The Bullet world, for tools and benchmarks that compare against it.
-    btDiscreteDynamicsWorld& bulletWorld() { return *_world; }
 
 private:
     friend class Collider;

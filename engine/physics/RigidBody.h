@@ -118,19 +118,19 @@ private:
     // Physics world state, owned here; managed by PhysicsWorld.
     PhysicsWorld* _world = nullptr;
     int _index = -1;
-    bool _dirty = false;   // structure rebuilt at the next step
-    bool _queued = false;  // has requests for the next step
+    bool _dirty = false;  // structure rebuilt at the next step
+    bool _queued = false; // has requests for the next step
     bool _builtKinematic = false;
     bool _awake = false;
     TransformChain _chain; // as last synced
     int _layer = 0;        // entity layer as built // kinematic: in the world's list of awake kinematic bodies
-    float _stillTime = 0; // kinematic: seconds since code last moved it
+    float _stillTime = 0;  // kinematic: seconds since code last moved it
     Vec3 _scale{1};
     btTransform _pose = btTransform::getIdentity(); // last synced with Bullet and the transform
-    uint64_t _velocityStep = 0;     // step in which _velocityBefore was taken
-    Vec3 _velocityBefore{0};        // velocity at the start of that step
-    std::vector<Collider*> _colliders; // attached colliders, solid and trigger
-    std::vector<Collider*> _solids;    // in compound child order
+    uint64_t _velocityStep = 0;                     // step in which _velocityBefore was taken
+    Vec3 _velocityBefore{0};                        // velocity at the start of that step
+    std::vector<Collider*> _colliders;              // attached colliders, solid and trigger
+    std::vector<Collider*> _solids;                 // in compound child order
     std::vector<Collider*> _triggers;
     std::unique_ptr<btCollisionShape> _ownShape; // compound or empty shape; null when a collider's is used
     std::unique_ptr<btRigidBody> _rb;

@@ -7,9 +7,9 @@
 #include "engine/physics/DebugShape.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace physics_test {
 namespace {

@@ -1,11 +1,11 @@
 // The same scene and inputs give bit-identical results, in one process and across processes.
 #include "PhysicsScene.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace physics_test {
 namespace {
@@ -24,7 +24,8 @@ std::string RunScene() {
         return e;
     };
     box("Ground", {0, -0.5f, 0}, {40, 1, 200}, false, false);
-    for (int i = 0; i < 5; ++i) box("Portal" + std::to_string(i), {0, 1, 8.0f * float(i + 1)}, {8, 2, 1}, false, false, true);
+    for (int i = 0; i < 5; ++i)
+        box("Portal" + std::to_string(i), {0, 1, 8.0f * float(i + 1)}, {8, 2, 1}, false, false, true);
     std::vector<RigidBody*> runners, crates, bricks;
     for (int i = 0; i < 3; ++i) {
         Entity* r = box("Runner" + std::to_string(i), {float(i) * 2 - 2, 0.5f, 0}, {0.6f, 1, 0.6f}, true, i != 1);
@@ -32,12 +33,14 @@ std::string RunScene() {
         runners.push_back(r->GetComponent<RigidBody>());
     }
     for (int i = 0; i < 20; ++i)
-        crates.push_back(box("Crate" + std::to_string(i), {float(i % 5) - 2.0f, 2.0f + float(i / 5), 20.0f + 0.1f * float(i)},
-                             {0.5f, 0.5f, 0.5f}, true, false)
+        crates.push_back(box("Crate" + std::to_string(i),
+                             {float(i % 5) - 2.0f, 2.0f + float(i / 5), 20.0f + 0.1f * float(i)}, {0.5f, 0.5f, 0.5f},
+                             true, false)
                              ->GetComponent<RigidBody>());
     for (int i = 0; i < 12; ++i)
-        bricks.push_back(box("Brick" + std::to_string(i), {float(i % 4) * 0.5f - 0.75f, 0.25f + float(i / 4) * 0.5f, 30},
-                             {0.5f, 0.5f, 0.5f}, true, true)
+        bricks.push_back(box("Brick" + std::to_string(i),
+                             {float(i % 4) * 0.5f - 0.75f, 0.25f + float(i / 4) * 0.5f, 30}, {0.5f, 0.5f, 0.5f}, true,
+                             true)
                              ->GetComponent<RigidBody>());
     for (int step = 0; step < 1000; ++step) {
         for (size_t i = 0; i < runners.size(); ++i) {

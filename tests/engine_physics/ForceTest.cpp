@@ -85,9 +85,9 @@ TEST_F(Forces, BricksThrownByAnExplosionComeToRestOnTheGround) {
     Steps(500);
     for (Entity* brick : bricks) {
         Vec3 p = Position(brick);
-        EXPECT_GT(p.z, 10.0f);            // thrown away from the centre
-        EXPECT_GT(p.y, 0.2f);             // on the ground, not through it
-        EXPECT_LT(p.y, 0.6f);             // lying, not stacked in the air
+        EXPECT_GT(p.z, 10.0f); // thrown away from the centre
+        EXPECT_GT(p.y, 0.2f);  // on the ground, not through it
+        EXPECT_LT(p.y, 0.6f);  // lying, not stacked in the air
         EXPECT_TRUE(Body(brick).IsSleeping());
     }
 }

@@ -115,12 +115,12 @@ protected:
             e->AddComponent<SphereCollider>()->SetRadius(radius);
         };
         Vec3 c(0, 5, 0);
-        sphere("InA", c + Vec3(2, 0, 0), 0.5f);                     // surface at 1.5
-        sphere("InB", c + Vec3(0, 0, -2), 0.5f, Motion::Dynamic);  // same distance as InA
-        sphere("Touching", c + Vec3(0, 2.9f, 0), 0.5f);             // surface at 2.4
-        sphere("Outside", c + Vec3(-3.1f, 0, 0), 0.5f);             // surface at 2.6
+        sphere("InA", c + Vec3(2, 0, 0), 0.5f);                           // surface at 1.5
+        sphere("InB", c + Vec3(0, 0, -2), 0.5f, Motion::Dynamic);         // same distance as InA
+        sphere("Touching", c + Vec3(0, 2.9f, 0), 0.5f);                   // surface at 2.4
+        sphere("Outside", c + Vec3(-3.1f, 0, 0), 0.5f);                   // surface at 2.6
         Box("BoxIn", c + Vec3(0, 0, 2.9f), {1, 1, 1}, Motion::Kinematic); // face at 2.4
-        Box("BoxOut", c + Vec3(2.3f, 0, 2.3f), {1, 1, 1});          // nearest edge at 2.55
+        Box("BoxOut", c + Vec3(2.3f, 0, 2.3f), {1, 1, 1});                // nearest edge at 2.55
         Box("Trigger", c + Vec3(0, -1, 0), {1, 1, 1}, Motion::Static, true);
         Box("Around", c, {0.5f, 0.5f, 0.5f}); // contains the centre
         Steps(1);
@@ -134,8 +134,7 @@ TEST_F(Overlap, ReturnsExactlyTheCollidersWithinTheRadiusByDistanceThenId) {
     // negative and fall with each new object, so the later one comes first.
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], "Trigger");
-    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.begin() + 3),
-              (std::vector<std::string>{"InB", "InA"}));
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.begin() + 3), (std::vector<std::string>{"InB", "InA"}));
     EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end()),
               (std::vector<std::string>{"BoxIn", "Touching"}));
     QueryOptions options;

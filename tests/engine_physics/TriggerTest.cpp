@@ -188,9 +188,9 @@ TEST_F(Contacts, ADroppedBoxReportsOneCollisionWithTheGround) {
     ASSERT_EQ(boxLog->collisions, std::vector<std::string>{"Ground"});
     ASSERT_EQ(groundLog->collisions, std::vector<std::string>{"Box"});
     const Collision& hit = boxLog->collisionData[0];
-    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f); // from the ground towards the box
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);   // from the ground towards the box
     EXPECT_LT(hit.relativeVelocity.y, -4.0f); // fell about 1.5 units
-    EXPECT_NEAR(hit.point.y, 0.0f, 0.15f); // a fast fall is caught a little below the surface
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.15f);    // a fast fall is caught a little below the surface
     EXPECT_EQ(hit.thisCollider.Get(), box->GetComponent<BoxCollider>());
     EXPECT_NEAR(groundLog->collisionData[0].normal.y, -1.0f, 1e-3f);
     EXPECT_TRUE(boxLog->enters.empty());
