@@ -1,5 +1,6 @@
 #include "engine/desktop/DeveloperOverlay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/desktop/PhoneScreen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -112,7 +113,9 @@ void DeveloperOverlay::Draw(const FrameStats& stats, const SceneRenderer::Stats&
 
 void DeveloperOverlay::DrawPhysics(const Camera& camera, const PixelRect& viewport, int drawableHeight) {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    PhysicsWorld* world = PhysicsWorld::Find();
+    // Only a world the game made: the overlay never adds one.
+    Engine* engine = Engine::Current();
+    PhysicsWorld* world = engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
     if (!world) {
         list.AddText(ImVec2(float(viewport.x) + 10, 10), IM_COL32_WHITE, "F4: no physics world in this scene");
         return;

@@ -37,10 +37,12 @@ bool Window::DisplayAvailable(std::string& reason) {
         reason = std::string("the display cannot be opened: ") + SDL_GetError();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
+// SDL's video stays up once started, for the life of the process: shutting it down unloads
+// the GL driver and drops the display connection, which a later window would open again
+// (tests open many), and leaves the driver's one-time allocations orphaned.
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
@@ -57,7 +59,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (!w->_window && options.samples > 1) w->_window = OpenWindow(options, width, height, 0);
     if (!w->_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->_context = SDL_GL_CreateContext(w->_window);
@@ -75,10 +76,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
-    if (_window) {
-        SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (_window) SDL_DestroyWindow(_window);
 }
 
 uint32_t Window::id() const { return SDL_GetWindowID(_window); }
@@ -120,3 +118,9 @@ double Window::refreshPeriod() const {
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
 } // namespace wisp
+
+#if defined(__SANITIZE_ADDRESS__)
+// libdbus, which SDL's video starts, keeps one buffer it never frees; leak checks of sanitizer
+// builds should report our leaks, not that one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
