@@ -67,6 +67,11 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *engine.AddSystem(std::make_unique<PhysicsWorld>());
 }
 
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
+}
+
 RigidBody* PhysicsWorld::FindBodyFor(const Entity& entity) {
     for (const Entity* e = &entity; e; e = e->parent())
         for (const auto& component : e->components())

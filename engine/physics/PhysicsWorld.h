@@ -47,6 +47,8 @@ public:
 
     // The running engine's world, added on first use.
     static PhysicsWorld& Get();
+    // The running engine's world, or null when nothing has made one (never creates it).
+    static PhysicsWorld* Find();
     // The nearest enabled RigidBody on the entity or above it.
     static RigidBody* FindBodyFor(const Entity& entity);
 
