@@ -54,6 +54,9 @@ Vec3 BrickOffset(int brick) { return {float(brick % 6) * 0.5f - 1.25f, 0.25f + f
 Vec3 TriggerAt(int i) { return {0, 1, 35.0f * float(i / 4) + 7.0f * float(i % 4 + 1)}; }
 Vec3 FragmentAt(int i) { return {float(i % 10) * 0.6f - 3.0f, 0.15f, 20.0f + 35.0f * float(i / 10)}; }
 Vec3 RunnerStart(int i) { return {float(i - 1) * 3.0f, 0, 0}; }
+// The busy level throws its fragments up again every so often, so they never settle.
+constexpr int kKickEvery = 60;
+Vec3 Kick(int i) { return {float(i % 5 - 2) * 0.5f, 4.0f, float(i % 3 - 1) * 0.5f}; }
 
 // ---- through the engine layer -------------------------------------------------------
 
@@ -85,7 +88,7 @@ public:
         for (int i = 0; i < kFragments; ++i) {
             Entity* fragment = Entity::Create("Fragment", trash);
             fragment->transform().SetPosition(FragmentAt(i));
-            fragment->AddComponent<RigidBody>();
+            _fragments.push_back(fragment->AddComponent<RigidBody>());
             fragment->AddComponent<BoxCollider>()->SetSize(kFragmentSize);
         }
         Entity* player = Entity::Create("Player");
@@ -107,7 +110,10 @@ public:
         _world = &PhysicsWorld::Get();
     }
 
-    void Step() {
+    void Step(bool kick) {
+        if (kick)
+            for (size_t i = 0; i < _fragments.size(); ++i)
+                _fragments[i]->AddForce(Kick(int(i)), ForceMode::VelocityChange);
         for (size_t i = 0; i < _runners.size(); ++i) {
             RigidBody* r = _runners[i];
             Vec3 p = r->position();
@@ -123,6 +129,7 @@ private:
     Engine _engine;
     PhysicsWorld* _world = nullptr;
     std::vector<RigidBody*> _runners;
+    std::vector<RigidBody*> _fragments;
 };
 
 // ---- Bullet alone -----------------------------------------------------------------
@@ -161,7 +168,7 @@ public:
         for (int w = 0; w < kWalls; ++w)
             for (int b = 0; b < kBricksPerWall; ++b) AddBody(Box(kBrickSize), WallAt(w) + BrickOffset(b), true);
         for (int i = 0; i < kTriggers; ++i) AddStatic(Box(kTriggerSize), TriggerAt(i), true, 0);
-        for (int i = 0; i < kFragments; ++i) AddBody(Box(kFragmentSize), FragmentAt(i), false);
+        for (int i = 0; i < kFragments; ++i) _fragments.push_back(AddBody(Box(kFragmentSize), FragmentAt(i), false));
         for (int i = 0; i < kRunners; ++i) {
             auto capsule = std::make_unique<btCapsuleShape>(kRunnerRadius, kRunnerHeight - 2 * kRunnerRadius);
             auto compound = std::make_unique<btCompoundShape>(false, 1);
@@ -185,7 +192,13 @@ public:
             _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
     }
 
-    void Step() {
+    void Step(bool kick) {
+        if (kick)
+            for (size_t i = 0; i < _fragments.size(); ++i) {
+                Vec3 v = Kick(int(i));
+                _fragments[i]->setLinearVelocity(_fragments[i]->getLinearVelocity() + btVector3(v.x, v.y, v.z));
+                _fragments[i]->activate(true);
+            }
         for (size_t i = 0; i < _runners.size(); ++i) {
             Runner& r = _runners[i];
             btTransform t = r.body->getWorldTransform();
@@ -254,11 +267,12 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<std::unique_ptr<btCollisionObject>> _objects;
     std::vector<Runner> _runners;
+    std::vector<btRigidBody*> _fragments;
     int _bodies = 0;
 };
 
 template <class Level> void WarmUp(Level& level) {
-    for (int i = 0; i < kWarmUpSteps; ++i) level.Step();
+    for (int i = 0; i < kWarmUpSteps; ++i) level.Step(false);
 }
 
 double Median(std::vector<double>& v) {
@@ -267,63 +281,74 @@ double Median(std::vector<double>& v) {
 }
 
 struct Verdict {
+    const char* name;
     double engineMedianUs = 0;
     double bulletMedianUs = 0;
     bool measured = false;
-} g_verdict;
+};
+Verdict g_verdicts[2] = {{"settled level"}, {"busy level"}};
 
 } // namespace
 
 static void BM_StepThroughEngineLayer(benchmark::State& state) {
     EngineLevel level;
     WarmUp(level);
-    for (auto _ : state) level.Step();
+    for (auto _ : state) level.Step(false);
 }
 BENCHMARK(BM_StepThroughEngineLayer)->Unit(benchmark::kMicrosecond);
 
 static void BM_StepBulletAlone(benchmark::State& state) {
     BulletLevel level;
     WarmUp(level);
-    for (auto _ : state) level.Step();
+    for (auto _ : state) level.Step(false);
 }
 BENCHMARK(BM_StepBulletAlone)->Unit(benchmark::kMicrosecond);
 
-// Alternates the two worlds step for step, so both see the same machine state.
+// Alternates the two worlds step for step, so both see the same machine state. Argument 0: the
+// fragments have settled and sleep; 1: they are thrown up every kKickEvery steps.
 static void BM_SideBySide(benchmark::State& state) {
+    bool busy = state.range(0) != 0;
     EngineLevel engineLevel;
     BulletLevel bulletLevel;
     WarmUp(engineLevel);
     WarmUp(bulletLevel);
     std::vector<double> engineUs, bulletUs;
     using Clock = std::chrono::steady_clock;
+    int step = 0;
     for (auto _ : state) {
+        bool kick = busy && step++ % kKickEvery == 0;
         auto t0 = Clock::now();
-        engineLevel.Step();
+        engineLevel.Step(kick);
         auto t1 = Clock::now();
-        bulletLevel.Step();
+        bulletLevel.Step(kick);
         auto t2 = Clock::now();
         engineUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         bulletUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    g_verdict.engineMedianUs = Median(engineUs);
-    g_verdict.bulletMedianUs = Median(bulletUs);
-    g_verdict.measured = true;
-    state.counters["engine_median_us"] = g_verdict.engineMedianUs;
-    state.counters["bullet_median_us"] = g_verdict.bulletMedianUs;
-    state.counters["ratio"] = g_verdict.engineMedianUs / g_verdict.bulletMedianUs;
+    Verdict& v = g_verdicts[busy ? 1 : 0];
+    v.engineMedianUs = Median(engineUs);
+    v.bulletMedianUs = Median(bulletUs);
+    v.measured = true;
+    state.counters["engine_median_us"] = v.engineMedianUs;
+    state.counters["bullet_median_us"] = v.bulletMedianUs;
+    state.counters["ratio"] = v.engineMedianUs / v.bulletMedianUs;
 }
-BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_SideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!g_verdict.measured) return 0;
-    double ratio = g_verdict.engineMedianUs / g_verdict.bulletMedianUs;
-    bool ok = ratio <= 1.2 && g_verdict.engineMedianUs <= 150;
-    std::printf(
-        "physics step, median: engine layer %.1f us, Bullet alone %.1f us, ratio %.3f (limits 1.2 and 150 us): %s\n",
-        g_verdict.engineMedianUs, g_verdict.bulletMedianUs, ratio, ok ? "within" : "OVER");
+    bool ok = true;
+    for (const Verdict& v : g_verdicts) {
+        if (!v.measured) continue;
+        double ratio = v.engineMedianUs / v.bulletMedianUs;
+        bool within = ratio <= 1.2 && v.engineMedianUs <= 150;
+        ok = ok && within;
+        std::printf(
+            "%s, step median: engine layer %.1f us, Bullet alone %.1f us, ratio %.3f (limits 1.2 and 150 us): %s\n",
+            v.name, v.engineMedianUs, v.bulletMedianUs, ratio, within ? "within" : "OVER");
+    }
     return ok ? 0 : 1;
 }

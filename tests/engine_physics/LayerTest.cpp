@@ -1,9 +1,14 @@
 // The collision matrix: settings documents, the shipped settings, and layers at run time.
 #include "PhysicsScene.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/log/Log.h"
 #include "engine/physics/CollisionMatrix.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 namespace physics_test {
 namespace {
@@ -40,6 +45,25 @@ TEST(CollisionMatrixSettings, DefinesLayersAndReportsBrokenEntriesWithTheirPlace
     log.Clear();
     m.Apply(nlohmann::json::array(), "x.json");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "x.json: /: expected an object"));
+}
+
+TEST(CollisionMatrixSettings, BrokenSettingsFileIsReportedAndEveryLayerMeets) {
+    namespace fs = std::filesystem;
+    fs::path previous = Resources::Root();
+    fs::path root = fs::temp_directory_path() / ("wisprun-physics-settings-" + std::to_string(::getpid()));
+    fs::create_directories(root / "settings");
+    std::ofstream(root / "settings" / "physics.json") << R"({"ignore": [["Ghost", "Ghost"]],)";
+    Resources::SetRoot(root);
+    {
+        LogCapture log;
+        Engine engine;
+        PhysicsWorld& world = PhysicsWorld::Get();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, (root / "settings" / "physics.json").string()));
+        int ghost = Layers::NameToLayer("Ghost");
+        EXPECT_TRUE(world.GetLayerCollision(ghost, ghost));
+    }
+    Resources::SetRoot(previous);
+    fs::remove_all(root);
 }
 
 using Layering = PhysicsScene;
