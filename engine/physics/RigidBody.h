@@ -3,7 +3,7 @@
 // form its shape. Kinematic bodies move only where code puts them (MovePosition, MoveRotation,
 // or their transform) and pass through solid colliders; dynamic ones fall, collide and are
 // stopped by solids. Settings and moves take effect at the next physics step; reading them back
-// gives the value set.
+// gives the value set. A disabled body leaves its colliders static.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
