@@ -52,7 +52,8 @@ bool EventPump::Handle(const SDL_Event& e, Engine& engine) {
         OnWindowEvent(e, engine);
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        // Held keys repeat only to erase typed text; the game hears one press.
+        if (e.key.repeat && !(e.key.keysym.sym == SDLK_BACKSPACE && KeyboardOverlayView::Visible())) break;
         if (e.key.keysym.sym == SDLK_F11) _window.ToggleFullscreen();
         InputSystem::InjectKeyDown(KeyFromSdl(e.key.keysym.sym));
         break;

@@ -6,7 +6,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -115,6 +120,74 @@ TEST_F(RenderTest, ObjectsBehindTheCameraAreCulled) {
     engine->Step();
     EXPECT_EQ(render->sceneStats().instances, 1);
     EXPECT_EQ(render->sceneStats().culled, 1);
+}
+
+TEST_F(RenderTest, SpritesLinesAndParticlesDrawWhereTheyAre) {
+    auto texture = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {1, 0, 1, 1});
+    Entity* picture = Entity::Create("Picture");
+    picture->transform().SetPosition({-1, 0, 0});
+    picture->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>(texture); // 0.04 units a side
+    picture->transform().SetLocalScale(Vec3(25)); // one unit
+
+    auto* line = Entity::Create("Beam")->AddComponent<LineRenderer>();
+    line->positions = {{1, -1, 0}, {1, 1, 0}};
+    line->startWidth = line->endWidth = 0.4f;
+    line->startColor = line->endColor = colors::Green;
+
+    auto* sparks = Entity::Create("Sparks")->AddComponent<ParticleEffect>();
+    sparks->playOnAwake = false;
+    sparks->startSpeed = 0;
+    sparks->startSize = 0.6f;
+    sparks->startColor = {1, 1, 0, 1};
+    sparks->shapeRadius = 0.01f;
+    sparks->transform().SetPosition({0, -1.5f, 0});
+    sparks->Emit(1);
+    engine->Step();
+
+    // One world unit at 5 units from a 60° camera is 1170 / (2 tan 30° · 5) ≈ 203 pixels.
+    auto at = [](float wx, float wy) { return std::pair{int(270 + wx * 202.6f), int(585 + wy * 202.6f)}; };
+    auto [px, py] = at(-1, 0);
+    EXPECT_TRUE(Near(Pixel(px, py), {1, 0, 1, 1}, 0.05f));
+    auto [lx, ly] = at(1, 0);
+    EXPECT_TRUE(Near(Pixel(lx, ly), {0, 1, 0, 1}, 0.05f));
+    auto [sx, sy] = at(0, -1.5f);
+    Color spark = Pixel(sx, sy);
+    EXPECT_GT(spark.r, 0.5f); // the dot's soft centre over the clear colour
+    EXPECT_GT(spark.g, 0.5f);
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirShare) {
+    Entity* canvas = Entity::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto bar = [&](const char* name, float y, FillMethod method, float amount) {
+        Entity* e = Entity::Create(name, canvas);
+        auto* rt = e->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {100, y};
+        rt->sizeDelta = {800, 200};
+        auto* image = e->AddComponent<Image>();
+        image->color = colors::Blue;
+        image->imageType = ImageType::Filled;
+        image->fillMethod = method;
+        image->fillOrigin = method == FillMethod::Radial360 ? 2 : 0;
+        image->SetFillAmount(amount);
+    };
+    bar("Horizontal", 1800, FillMethod::Horizontal, 0.25f);
+    bar("Radial", 300, FillMethod::Radial360, 0.5f);
+    engine->Step();
+
+    auto blue = [](const Color& c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; };
+    // Phone pixels halve in the drawable: the bar spans x 50..450 and y 900..1000.
+    EXPECT_TRUE(blue(Pixel(70, 950)));
+    EXPECT_FALSE(blue(Pixel(200, 950)));
+    int shown = Count(50, 900, 450, 1000, blue);
+    EXPECT_NEAR(shown, 400 * 100 / 4, 400);
+    // From the top, clockwise, half way: the right half.
+    EXPECT_TRUE(blue(Pixel(400, 200)));
+    EXPECT_FALSE(blue(Pixel(100, 200)));
 }
 
 } // namespace
