@@ -1,9 +1,8 @@
 // The curl-backed HTTP service against a server on loopback.
-#include "LoopbackServer.h"
-
 #include "engine/core/Engine.h"
 #include "engine/platform/CurlHttp.h"
 #include "engine/platform/ScriptedHttp.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // at quit, kept while the server is down and delivered once it is back; and the same from the
 // wisprun program pointed at the server with --api-base.
 #include "SessionDocument.h"
-#include "SessionServer.h"
 #include "kit_ads/KitHarness.h"
 
 #include "engine/log/Log.h"
 #include "engine/platform/CurlHttp.h"
 #include "kit/services/SessionOutbox.h"
+#include "support/LoopbackServer.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -23,11 +23,13 @@ namespace {
 
 class SessionPostTest : public testing::Test {
 protected:
-    SessionServer server;
+    LoopbackServer server{LoopbackServer::Mode::Answer, 200, "{}"};
     KitHarness kit;
 
+    // The games API base the kit is pointed at.
+    std::string ApiBase() const { return server.Url("/v"); }
     void Start() {
-        kit.config->ApiUrlProd = server.ApiBase();
+        kit.config->ApiUrlProd = ApiBase();
         kit.Start(std::make_unique<CurlHttp>());
         kit.Frame();
     }
@@ -40,7 +42,7 @@ protected:
         }
         return done();
     }
-    static void ExpectSessionPost(const PostedRequest& r) {
+    static void ExpectSessionPost(const ReceivedRequest& r) {
         EXPECT_EQ(r.method, "POST");
         EXPECT_EQ(r.path, "/v6/analytics/session");
         EXPECT_EQ(r.headers.at("content-type"), "application/json");
@@ -79,7 +81,7 @@ TEST_F(SessionPostTest, DocumentWaitsWhileTheServerIsDownAndArrivesWhenItIsBack)
     kit.Run(1);
     LogCapture log;
     kit.engine->SetApplicationPaused(true);
-    std::string url = server.ApiBase() + "6/analytics/session";
+    std::string url = ApiBase() + "6/analytics/session";
     ASSERT_TRUE(FramesUntil([&] { return log.Contains("[Vantor - Request][HttpRequest][ERROR] " + url + " "); }));
     auto waiting = SessionOutbox::Entries();
     ASSERT_EQ(waiting.size(), 1u);
@@ -103,7 +105,7 @@ TEST_F(SessionPostTest, ProgramPostsItsSessionAtQuit) {
 
     pid_t pid = ::fork();
     if (pid == 0) {
-        std::string p = program.string(), dataDir = data.string(), base = server.ApiBase();
+        std::string p = program.string(), dataDir = data.string(), base = ApiBase();
         const char* argv[] = {p.c_str(),      "--headless",      "--frames", "120", "--api-base",
                               base.c_str(),   "--data-dir",      dataDir.c_str(), nullptr};
         ::execv(p.c_str(), const_cast<char* const*>(argv));
@@ -116,7 +118,7 @@ TEST_F(SessionPostTest, ProgramPostsItsSessionAtQuit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     auto received = server.Received();
-    ASSERT_FALSE(received.empty()) << "wisprun sent no session to " << server.ApiBase();
+    ASSERT_FALSE(received.empty()) << "wisprun sent no session to " << ApiBase();
     ExpectSessionPost(received.back());
 }
 

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <cctype>
@@ -10,14 +10,19 @@
 
 namespace {
 
+// Listens on 127.0.0.1:`port`, or on a free port when it is 0; `port` is then the one taken.
 int Listen(int& port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int yes = 1; // the same port again right after a stop, while old connections linger
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+    address.sin_port = htons(uint16_t(port));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    }
     socklen_t size = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     port = ntohs(address.sin_port);
@@ -47,13 +52,27 @@ const char* Reason(int status) {
 } // namespace
 
 LoopbackServer::LoopbackServer(Mode mode, int status, std::string body)
-    : _mode(mode), _status(status), _body(std::move(body)), _listener(Listen(_port)), _thread([this] { Run(); }) {}
+    : _mode(mode), _status(status), _body(std::move(body)) {
+    Start();
+}
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+void LoopbackServer::Start() {
+    if (_thread.joinable()) return;
+    _listener = Listen(_port);
+    _stop = false;
+    _thread = std::thread([this] { Run(); });
+}
+
+void LoopbackServer::Stop() {
+    if (!_thread.joinable()) return;
     _stop = true;
     _thread.join();
     ::close(_listener);
+    _listener = -1;
     for (int fd : _heldOpen) ::close(fd);
+    _heldOpen.clear();
 }
 
 std::string LoopbackServer::Url(const std::string& path) const {
@@ -74,7 +93,7 @@ int LoopbackServer::ClosedPort() {
 void LoopbackServer::Run() {
     while (!_stop) {
         pollfd waiting{_listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 20) <= 0) continue;
+        if (::poll(&waiting, 1, 10) <= 0) continue;
         int client = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client >= 0) Serve(client);
     }
@@ -88,7 +107,7 @@ void LoopbackServer::Serve(int client) {
     ReceivedRequest request;
     while (!_stop) {
         pollfd readable{client, POLLIN, 0};
-        if (::poll(&readable, 1, 20) <= 0) continue;
+        if (::poll(&readable, 1, 10) <= 0) continue;
         ssize_t n = ::read(client, buffer, sizeof buffer);
         if (n <= 0) break;
         data.append(buffer, size_t(n));

@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 (a free port), on its own thread, for HTTP tests.
-// It answers every request with a set status and body, or never answers at all.
+// A small HTTP/1.1 server on 127.0.0.1, on its own thread, for tests that go over real sockets.
+// It records every request and answers each with a set status and body, or never answers at all.
+// It can go down and come back on the same port, as a real server does between two runs of a game.
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -19,10 +20,16 @@ class LoopbackServer {
 public:
     enum class Mode { Answer, Silent };
 
+    // Starts listening on a free port.
     explicit LoopbackServer(Mode mode = Mode::Answer, int status = 200, std::string body = "");
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // Listens again on the port of the previous start.
+    void Start();
+    // Stops listening and drops open connections; connections are refused until the next Start.
+    void Stop();
 
     int port() const { return _port; }
     std::string Url(const std::string& path = "/") const;
@@ -38,11 +45,11 @@ private:
     Mode _mode;
     int _status;
     std::string _body;
-    int _port = 0; // set while _listener is made
+    int _port = 0; // 0 until the first start picks a free one
     int _listener = -1;
     std::atomic<bool> _stop{false};
     std::mutex _mutex;
     std::vector<ReceivedRequest> _received;
-    std::vector<int> _heldOpen;
+    std::vector<int> _heldOpen; // silent mode: connections kept without an answer
     std::thread _thread;
 };
