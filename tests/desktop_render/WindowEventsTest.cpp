@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenKeyboard.h"
+#include "engine/sdk/LocalAdNetwork.h"
 
 #include <SDL.h>
 
@@ -122,6 +123,46 @@ TEST_F(WindowEventsTest, TheTextPanelTakesPressesAndItsButtonsConfirm) {
     EXPECT_EQ(keyboard->status(), KeyboardStatus::Done);
     EXPECT_FALSE(Input::GetPointerDown());
     EXPECT_EQ(keyboard->text(), "Ann");
+}
+
+TEST_F(WindowEventsTest, PressesOnAFullScreenAdGoToTheAdAndItsCloseButtonClosesIt) {
+    LocalAdSettings settings;
+    settings.initializationSeconds = 0;
+    settings.interstitial.loadSeconds = 0;
+    settings.interstitial.closeAfterSeconds = 1;
+    auto& ads = static_cast<LocalAdNetwork&>(AdNetwork::Install(std::make_unique<LocalAdNetwork>(settings)));
+    int hidden = 0, clicked = 0;
+    ads.events(AdFormat::Interstitial).onHidden.Add([&](const std::string&, const AdInfo&) { ++hidden; });
+    ads.events(AdFormat::Interstitial).onClicked.Add([&](const std::string&, const AdInfo&) { ++clicked; });
+    ads.Initialize();
+    engine->Step();
+    ads.Load(AdFormat::Interstitial, "inter");
+    engine->Step();
+    ASSERT_TRUE(ads.IsReady(AdFormat::Interstitial, "inter"));
+    ads.Show(AdFormat::Interstitial, "inter");
+    engine->Step();
+    ASSERT_TRUE(ads.overlay().fullScreen);
+
+    EventPump pump(*window);
+    int w = 0, h = 0;
+    window->Size(w, h);
+    auto press = [&](float nx, float ny) { // normalised, y up
+        int x = int(nx * float(w)), y = int((1 - ny) * float(h));
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        pump.Pump(*engine);
+        engine->Step();
+    };
+    press(0.5f, 0.5f); // on the ad itself
+    EXPECT_FALSE(Input::GetPointerDown()) << "the game saw a press meant for the ad";
+    engine->Advance(1.2); // the close button appears
+    ASSERT_TRUE(ads.overlay().closeButtonVisible);
+    NormalisedRect close = ads.overlay().closeButton;
+    press(close.x + close.width / 2, close.y + close.height / 2);
+    engine->Advance(0.5);
+    EXPECT_FALSE(ads.overlay().fullScreen);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(clicked, 1);
 }
 
 } // namespace
