@@ -1,11 +1,14 @@
 #include "engine/desktop/GpuMeshCache.h"
 
+#include "engine/desktop/MeshSimplifier.h"
+
 #include <vector>
 
 namespace wisp {
 
 GpuMeshCache::~GpuMeshCache() {
     for (auto& [mesh, gpu] : _meshes) Release(gpu);
+    for (auto& [mesh, gpu] : _coarse) Release(gpu);
 }
 
 void GpuMeshCache::Release(GpuMesh& m) {
@@ -31,6 +34,19 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     gpu.source = mesh;
     gpu.version = mesh->version();
     return Upload(*mesh, gpu) ? &gpu : nullptr;
+}
+
+const GpuMesh* GpuMeshCache::GetCoarse(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    auto [it, added] = _coarse.try_emplace(mesh.get());
+    GpuMesh& gpu = it->second;
+    if (added || gpu.source.lock() != mesh || gpu.version != mesh->version()) {
+        gpu.source = mesh;
+        gpu.version = mesh->version();
+        std::shared_ptr<Mesh> coarse = MeshSimplifier::Coarse(*mesh);
+        if (!coarse || !Upload(*coarse, gpu)) gpu.indexCount = 0;
+    }
+    return gpu.indexCount ? &gpu : Get(mesh);
 }
 
 bool GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
@@ -70,14 +86,15 @@ bool GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
 }
 
 void GpuMeshCache::Sweep() {
-    for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (it->second.source.expired()) {
-            Release(it->second);
-            it = _meshes.erase(it);
-        } else {
-            ++it;
+    for (auto* map : {&_meshes, &_coarse})
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.source.expired()) {
+                Release(it->second);
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 } // namespace wisp

@@ -29,6 +29,8 @@ public:
 
     // Null for a mesh without triangles or with broken indices.
     const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    // Its coarse copy for drawing from afar (MeshSimplifier), or the mesh itself when it has none.
+    const GpuMesh* GetCoarse(const std::shared_ptr<Mesh>& mesh);
     // Frees the copies of meshes that no longer exist.
     void Sweep();
     size_t size() const { return _meshes.size(); }
@@ -39,6 +41,7 @@ private:
     static void Release(GpuMesh& m);
     bool Upload(const Mesh& mesh, GpuMesh& gpu);
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const Mesh*, GpuMesh> _coarse; // indexCount 0: no coarse copy
     int _uploads = 0;
 };
 

@@ -132,6 +132,9 @@ void main() {
 }
 )";
 
+// Meshes covering a smaller radius than this on screen draw from their coarse copy.
+constexpr float kCoarseBelowPixels = 28;
+
 // Distances of the fog, in world units from the eye.
 constexpr float kFogStart = 70;
 constexpr float kFogEnd = 280;
@@ -160,7 +163,7 @@ size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
     mix(k.shading.texture);
     mix(std::hash<float>()(k.shading.textureTransform.x) ^ std::hash<float>()(k.shading.textureTransform.y) << 1);
     mix(std::hash<float>()(k.shading.textureTransform.z) ^ std::hash<float>()(k.shading.textureTransform.w) << 1);
-    mix(size_t(k.shading.lit) | size_t(k.mirrored) << 1);
+    mix(size_t(k.shading.lit) | size_t(k.mirrored) << 1 | size_t(k.coarse) << 2);
     return h;
 }
 
@@ -241,7 +244,8 @@ SceneRenderer::Shading SceneRenderer::ShadingOf(const Material& material) {
     return s;
 }
 
-bool SceneRenderer::Visible(const Mesh& mesh, const Mat4& world) const {
+bool SceneRenderer::Visible(const Mesh& mesh, const Mat4& world, float& pixels) const {
+    pixels = 1e9f;
     Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     if (lo == hi) return true; // no bounds known
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
@@ -249,20 +253,24 @@ bool SceneRenderer::Visible(const Mesh& mesh, const Mat4& world) const {
     float radius = glm::length(hi - lo) * 0.5f * scale;
     for (const Vec4& plane : _frustum)
         if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return false;
+    float depth = glm::dot(centre - _eye, _viewForward);
+    if (depth > radius) pixels = radius / depth * _pixelsAtUnitDepth;
     return true;
 }
 
 void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& material, const Mat4& world) {
-    if (!Visible(*mesh, world)) {
+    float pixels = 0;
+    if (!Visible(*mesh, world, pixels)) {
         ++_stats.culled;
         return;
     }
     Shading shading = ShadingOf(material);
     bool mirrored = Mirrored(world);
     if (material.blend == BlendMode::Opaque) {
-        BatchKey key{mesh.get(), shading, mirrored};
+        bool coarse = pixels < kCoarseBelowPixels;
+        BatchKey key{mesh.get(), shading, mirrored, coarse};
         auto [it, added] = _batchIndex.emplace(key, _batches.size());
-        if (added) _batches.push_back({mesh, shading, mirrored, {}, 0});
+        if (added) _batches.push_back({mesh, shading, mirrored, coarse, {}, 0});
         _batches[it->second].instances.push_back({world, {Vec3(material.color), 1}});
         return;
     }
@@ -459,6 +467,9 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     _frustum[4] = t[3] + t[2];
     _frustum[5] = t[3] - t[2];
     for (Vec4& p : _frustum) p /= std::max(glm::length(Vec3(p)), 1e-6f);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    _pixelsAtUnitDepth = float(viewport[3]) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
 
     for (const Entity* root : engine.roots()) Collect(*root, Mat4(1));
     if (!_haveLight) { // a sun from above, behind the left shoulder
@@ -516,9 +527,12 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const Batch& b : _batches)
-        if (const GpuMesh* gpu = _meshes.Get(b.mesh))
-            DrawMesh(*gpu, b.shading, b.mirrored, b.firstInstance, b.instances.size());
+    for (const Batch& b : _batches) {
+        const GpuMesh* gpu = b.coarse ? _meshes.GetCoarse(b.mesh) : _meshes.Get(b.mesh);
+        if (!gpu) continue;
+        DrawMesh(*gpu, b.shading, b.mirrored, b.firstInstance, b.instances.size());
+        if (b.coarse) _stats.coarse += int(b.instances.size());
+    }
 
     // See-through things, farthest first, reading depth without writing it.
     if (!_seeThrough.empty()) {

@@ -33,6 +33,7 @@ public:
         int instances = 0;   // opaque and transparent meshes drawn
         int seeThrough = 0;  // transparent items drawn
         int culled = 0;      // meshes outside the view
+        int coarse = 0;      // meshes drawn from their coarse copy
     };
 
     SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures) : _meshes(meshes), _textures(textures) {}
@@ -61,6 +62,7 @@ private:
         const Mesh* mesh;
         Shading shading;
         bool mirrored;
+        bool coarse;
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
@@ -70,6 +72,7 @@ private:
         std::shared_ptr<Mesh> mesh;
         Shading shading;
         bool mirrored = false;
+        bool coarse = false; // far away: the coarse copy will do
         std::vector<Instance> instances;
         size_t firstInstance = 0; // in the frame's instance buffer
     };
@@ -94,7 +97,8 @@ private:
     void AddLine(const Component& component, const Mat4& world);
     void AddTrail(const Component& component, const Mat4& world);
     void AddParticles(const Component& component, const Mat4& world);
-    bool Visible(const Mesh& mesh, const Mat4& world) const;
+    // False outside the view; `pixels` is the radius it covers on screen.
+    bool Visible(const Mesh& mesh, const Mat4& world, float& pixels) const;
     Shading ShadingOf(const Material& material);
     void DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mirrored, size_t firstInstance, size_t count);
     void SetBlend(BlendMode blend);
@@ -117,6 +121,7 @@ private:
     Vec3 _viewRight{1, 0, 0};
     Vec3 _viewUp{0, 1, 0};
     Vec4 _frustum[6];
+    float _pixelsAtUnitDepth = 1000; // screen pixels of one world unit at depth 1
     bool _haveLight = false;
     Vec3 _toLight{0};
     Vec3 _lightColor{1};

@@ -3,6 +3,7 @@
 #include "engine/desktop/Font.h"
 #include "engine/desktop/GamepadHaptics.h"
 #include "engine/desktop/ImageFill.h"
+#include "engine/desktop/MeshSimplifier.h"
 #include "engine/desktop/PhoneScreen.h"
 #include "engine/desktop/TextLayout.h"
 
@@ -124,6 +125,23 @@ TEST(ImageFillTest, RadialFillsCoverTheirShareOfASquare) {
 TEST(ImageFillTest, ClockwiseFromTheTopFillsTheRightHalfFirst) {
     auto fan = ImageFill::RadialFan({{0, 0}, {100, 100}}, FillMethod::Radial360, 2, 0.5f, true);
     for (Vec2 p : fan) EXPECT_GE(p.x, 49.99f);
+}
+
+TEST(MeshSimplifierTest, RoundShapesGetACoarseCopyOfTheSameSizeBoxesKeepTheirs) {
+    for (PrimitiveType shape : {PrimitiveType::Sphere, PrimitiveType::Capsule}) {
+        auto fine = Mesh::CreatePrimitive(shape);
+        auto coarse = MeshSimplifier::Coarse(*fine);
+        ASSERT_TRUE(coarse) << Mesh::PrimitiveName(shape);
+        EXPECT_EQ(coarse->Validate(), "");
+        EXPECT_LT(coarse->triangles.size(), fine->triangles.size() * 6 / 10);
+        EXPECT_GT(coarse->triangles.size(), 3 * 24u); // still a shape, not a speck
+        coarse->RecalculateBounds();
+        for (int axis = 0; axis < 3; ++axis) { // no bigger, and not much smaller
+            EXPECT_LE(coarse->boundsMax()[axis], fine->boundsMax()[axis] + 1e-4f);
+            EXPECT_GT(coarse->boundsMax()[axis], fine->boundsMax()[axis] * 0.8f);
+        }
+    }
+    EXPECT_FALSE(MeshSimplifier::Coarse(*Mesh::CreatePrimitive(PrimitiveType::Box)));
 }
 
 TEST(GamepadHapticsTest, PresetsRumbleBrieflyAndWithoutAControllerAreRecorded) {

@@ -114,12 +114,18 @@ TEST_F(RenderTest, MeshesUploadOnceAndDrawInOneCallPerBatch) {
     EXPECT_EQ(render->sceneStats().instances, 21);
 }
 
-TEST_F(RenderTest, ObjectsBehindTheCameraAreCulled) {
+TEST_F(RenderTest, ObjectsOutOfViewAreCulledAndFarOnesDrawCoarse) {
     Add("Behind", PrimitiveType::Box, {0, 0, -20}, Vec3(1), Flat(colors::Green));
     Add("Ahead", PrimitiveType::Box, {0, 0, 0}, Vec3(1), Flat(colors::Green));
+    Add("Near ball", PrimitiveType::Sphere, {-1, 1, 0}, Vec3(1), Flat(colors::Green));
+    Add("Far ball", PrimitiveType::Sphere, {12, 0, 80}, Vec3(1), Flat(colors::Blue));
     engine->Step();
-    EXPECT_EQ(render->sceneStats().instances, 1);
+    EXPECT_EQ(render->sceneStats().instances, 3);
     EXPECT_EQ(render->sceneStats().culled, 1);
+    EXPECT_EQ(render->sceneStats().coarse, 1);
+    // The far ball still shows, a few pixels wide: 12 units right at 85 units away, clear of the box.
+    auto blue = [](const Color& c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; };
+    EXPECT_GT(Count(403, 575, 423, 595, blue), 20);
 }
 
 TEST_F(RenderTest, SpritesLinesAndParticlesDrawWhereTheyAre) {
