@@ -1,6 +1,6 @@
 // A/B samples on a real hub: sample names and draw thresholds, one draw per install, version
 // prefixes, the forced sample of test builds, the per-run cache and the start-up log line.
-#include "kit_hub/KitFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"

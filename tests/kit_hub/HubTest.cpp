@@ -1,6 +1,6 @@
 // The kit hub from its content template: start-up, the single live hub, game reports, launch
 // counting and the 20th-launch attribution event, store-build log switches, overrides.
-#include "KitFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/content/Template.h"
 #include "engine/log/Log.h"

@@ -1,6 +1,6 @@
 // The kit's sound manager on a real hub with the game's clips: the rate limit per composite key
 // in game time, independent keys, the volume product, switches, logs, spatial players, music.
-#include "kit_hub/KitFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"

@@ -1,6 +1,6 @@
 // The kit's settings and counters on a real hub: defaults, the effect-volume coupling,
 // milestone events once per install, first-launch time, and the revenue table across restarts.
-#include "kit_hub/KitFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/log/Log.h"
 #include "kit/core/ADataManager.h"

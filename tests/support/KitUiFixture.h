@@ -2,26 +2,18 @@
 // A headless phone (1080 x 2340) running the real kit hub from content/, with recording
 // haptics and application, its own preferences folder that survives Relaunch() as it does a
 // restart, and helpers that tap and drag UI elements where they are on the screen.
+#include "support/KitFixture.h"
+
 #include "engine/content/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/platform/HeadlessHaptics.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/sdk/LocalAnalyticsSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/core/KSConfig.h"
-#include "kit/core/KSDataManager.h"
-#include "kit/core/KSManager.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 // What the program is started on.
 struct Phone {
@@ -30,60 +22,32 @@ struct Phone {
     int width = 1080, height = 2340;
 };
 
-class KitUiFixture : public testing::Test {
+class KitUiFixture : public KitFixture {
 protected:
-    void SetUp() override {
-        folder = wisp::DataFolder::Path() /
-                 ("kitui-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        wisp::Preferences::Open(folder);
-        wisp::Resources::ClearCache();
-    }
-    void TearDown() override {
-        Quit();
-        wisp::Preferences::Close();
-        wisp::Resources::ClearCache();
-        std::filesystem::remove_all(folder);
-    }
-
     // A fresh engine and the kit's start-up hook, then the first frame. `configure` edits the
     // configuration asset before the hub reads it.
     KSManager& Launch(Phone device = {}, const std::function<void(KSConfig&)>& configure = {}) {
-        Quit();
-        engine = std::make_unique<wisp::Engine>();
-        wisp::Device::Get().SetScreenSize(device.width, device.height);
         wisp::ApplicationOptions options;
         options.developerBuild = device.testBuild;
-        application = &static_cast<wisp::HeadlessApplication&>(
-            wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(options, device.language)));
-        haptics =
-            &static_cast<wisp::HeadlessHaptics&>(wisp::Haptics::Install(std::make_unique<wisp::HeadlessHaptics>()));
-        wisp::AnalyticsSdk::Install(std::make_unique<wisp::LocalAnalyticsSdk>(folder / "analytics.jsonl"));
-        if (configure) {
-            wisp::Resources::ClearCache();
-            configure(*wisp::Resources::Load<KSConfig>("KSConfigData"));
-        }
-        KSBootstrapper::ExecuteKSManager();
-        EXPECT_TRUE(KSManager::instance);
+        auto phoneApplication = std::make_unique<wisp::HeadlessApplication>(options, device.language);
+        application = phoneApplication.get();
+        StartHub(std::move(phoneApplication), [&] {
+            wisp::Device::Get().SetScreenSize(device.width, device.height);
+            haptics = &static_cast<wisp::HeadlessHaptics&>(
+                wisp::Haptics::Install(std::make_unique<wisp::HeadlessHaptics>()));
+            if (configure) {
+                wisp::Resources::ClearCache();
+                configure(*wisp::Resources::Load<KSConfig>("KSConfigData"));
+            }
+        });
         engine->Step();
-        return *KSManager::instance;
+        return hub();
     }
     // Quits and starts again on the same persisted preferences.
     KSManager& Relaunch(Phone device = {}, const std::function<void(KSConfig&)>& configure = {}) {
-        Quit();
-        wisp::Preferences::Close();
-        wisp::Preferences::Open(folder);
+        ReopenPreferences();
         return Launch(device, configure);
     }
-    void Quit() {
-        if (!engine) return;
-        engine->Quit();
-        engine.reset();
-    }
-
-    KSManager& hub() const { return *KSManager::instance; }
-    KSDataManager& data() const { return *KSManager::instance->dataManager; }
 
     // Taps the middle of the element on the screen and runs the frame that handles it.
     void Tap(const wisp::Entity* element) {
@@ -107,8 +71,6 @@ protected:
         engine->Step();
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<wisp::Engine> engine;
     wisp::HeadlessApplication* application = nullptr;
     wisp::HeadlessHaptics* haptics = nullptr;
 };

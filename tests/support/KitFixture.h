@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@
 class KitFixture : public testing::Test {
 protected:
     void SetUp() override {
-        folder = wisp::DataFolder::Path() / ("kit-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = wisp::DataFolder::Path() /
+                 ("kit-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         wisp::Preferences::Open(folder);
@@ -38,27 +40,39 @@ protected:
 
     // A fresh engine, then the start-up hook; the hub's first frame has not run yet.
     KSManager& Launch(bool testBuild = true) {
-        Quit();
-        engine = std::make_unique<wisp::Engine>();
         wisp::ApplicationOptions options;
         options.developerBuild = testBuild;
-        wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(options));
-        wisp::AnalyticsSdk::Install(std::make_unique<wisp::LocalAnalyticsSdk>(folder / "analytics.jsonl"));
-        KSBootstrapper::ExecuteKSManager();
-        EXPECT_TRUE(KSManager::instance);
-        return *KSManager::instance;
+        return StartHub(std::make_unique<wisp::HeadlessApplication>(options));
     }
     // Quits and starts again on the same persisted preferences.
     KSManager& Relaunch(bool testBuild = true) {
-        Quit();
-        wisp::Preferences::Close();
-        wisp::Preferences::Open(folder);
+        ReopenPreferences();
         return Launch(testBuild);
     }
     void Quit() {
         if (!engine) return;
         engine->Quit();
         engine.reset();
+    }
+
+    // A fresh engine on `application` with the recording analytics SDK, then the kit's start-up
+    // hook; `prepare` runs on the new engine just before the hook.
+    KSManager& StartHub(std::unique_ptr<wisp::HeadlessApplication> application,
+                        const std::function<void()>& prepare = {}) {
+        Quit();
+        engine = std::make_unique<wisp::Engine>();
+        wisp::Application::Install(std::move(application));
+        wisp::AnalyticsSdk::Install(std::make_unique<wisp::LocalAnalyticsSdk>(folder / "analytics.jsonl"));
+        if (prepare) prepare();
+        KSBootstrapper::ExecuteKSManager();
+        EXPECT_TRUE(KSManager::instance);
+        return *KSManager::instance;
+    }
+    // Quits and reopens the persisted preferences, as a restart of the process does.
+    void ReopenPreferences() {
+        Quit();
+        wisp::Preferences::Close();
+        wisp::Preferences::Open(folder);
     }
 
     KSManager& hub() const { return *KSManager::instance; }
