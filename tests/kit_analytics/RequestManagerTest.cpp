@@ -1,6 +1,6 @@
 // The publisher API client: answers handed to their callbacks one per frame, failures as no
 // answer, the request log switch, and the advertising identifier kept in the kit store.
-#include "kit_ads/KitHarness.h"
+#include "ScriptedKitTest.h"
 
 #include "engine/log/Log.h"
 #include "engine/platform/Device.h"
@@ -10,17 +10,8 @@ using namespace wisp;
 
 namespace {
 
-class RequestManagerTest : public testing::Test {
+class RequestManagerTest : public ScriptedKitTest {
 protected:
-    KitHarness kit;
-    ScriptedHttp* http = nullptr;
-
-    void Start() {
-        auto scripted = std::make_unique<ScriptedHttp>();
-        http = scripted.get();
-        kit.Start(std::move(scripted));
-        kit.Frame();
-    }
     RequestManager& requests() { return *kit.hub->requestManager; }
 };
 

@@ -1,7 +1,7 @@
 // The session document as the kit builds it over a session and posts it when the application
 // goes to the background or quits, seen through the recording HTTP service.
 #include "SessionDocument.h"
-#include "kit_ads/KitHarness.h"
+#include "ScriptedKitTest.h"
 
 #include "engine/log/Log.h"
 #include "kit/services/ABTestingManager.h"
@@ -13,25 +13,9 @@ using Document = nlohmann::ordered_json;
 
 namespace {
 
-class SessionDocumentTest : public testing::Test {
+class SessionDocumentTest : public ScriptedKitTest {
 protected:
-    KitHarness kit;
-    ScriptedHttp* http = nullptr;
-
-    void Start() {
-        auto scripted = std::make_unique<ScriptedHttp>();
-        http = scripted.get();
-        kit.Start(std::move(scripted));
-        kit.Frame();
-    }
     AnalyticsManager& analytics() { return *kit.hub->analyticsManager; }
-    // Session posts sent so far.
-    std::vector<std::shared_ptr<HttpRequest>> Posts() const {
-        std::vector<std::shared_ptr<HttpRequest>> posts;
-        for (const auto& r : http->sent())
-            if (r->url().ends_with("/analytics/session")) posts.push_back(r);
-        return posts;
-    }
     Document LastDocument() {
         auto posts = Posts();
         if (posts.empty()) {

@@ -1,6 +1,6 @@
 // Session documents the games API did not accept are kept in the preferences store and sent
 // again, unchanged, until a 2xx answer comes; at most 20 wait, the oldest dropped first.
-#include "kit_ads/KitHarness.h"
+#include "ScriptedKitTest.h"
 
 #include "engine/log/Log.h"
 #include "kit/services/SessionOutbox.h"
@@ -9,29 +9,8 @@ using namespace wisp;
 
 namespace {
 
-class SessionOutboxTest : public testing::Test {
+class SessionOutboxTest : public ScriptedKitTest {
 protected:
-    KitHarness kit;
-    ScriptedHttp* http = nullptr;
-
-    void Start() {
-        auto scripted = std::make_unique<ScriptedHttp>();
-        http = scripted.get();
-        kit.Start(std::move(scripted));
-        kit.Frame();
-    }
-    void Restart() {
-        auto scripted = std::make_unique<ScriptedHttp>();
-        http = scripted.get();
-        kit.Restart(std::move(scripted));
-        kit.Frame();
-    }
-    std::vector<std::shared_ptr<HttpRequest>> Posts() const {
-        std::vector<std::shared_ptr<HttpRequest>> posts;
-        for (const auto& r : http->sent())
-            if (r->url().ends_with("/analytics/session")) posts.push_back(r);
-        return posts;
-    }
     // Ends the session; returns its post.
     std::shared_ptr<HttpRequest> EndSession() {
         size_t before = Posts().size();

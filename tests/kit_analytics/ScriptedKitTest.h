@@ -1,0 +1,39 @@
+#pragma once
+// The kit on the recording HTTP service, whose requests the tests look at and answer by hand.
+#include "kit_ads/KitHarness.h"
+
+#include "engine/platform/ScriptedHttp.h"
+
+#include <memory>
+#include <vector>
+
+class ScriptedKitTest : public testing::Test {
+protected:
+    KitHarness kit;
+    wisp::ScriptedHttp* http = nullptr; // the running engine's
+
+    // Starts the kit and runs its first frame.
+    void Start() {
+        kit.Start(NewHttp());
+        kit.Frame();
+    }
+    // Quits and starts again on the same preferences, with a new HTTP service.
+    void Restart() {
+        kit.Restart(NewHttp());
+        kit.Frame();
+    }
+    // Session posts sent so far.
+    std::vector<std::shared_ptr<wisp::HttpRequest>> Posts() const {
+        std::vector<std::shared_ptr<wisp::HttpRequest>> posts;
+        for (const auto& r : http->sent())
+            if (r->url().ends_with("/analytics/session")) posts.push_back(r);
+        return posts;
+    }
+
+private:
+    std::unique_ptr<wisp::ScriptedHttp> NewHttp() {
+        auto scripted = std::make_unique<wisp::ScriptedHttp>();
+        http = scripted.get();
+        return scripted;
+    }
+};
