@@ -1,4 +1,5 @@
 #include "DesktopPlayer.h"
+#include "DeveloperKeys.h"
 #include "ProgramStart.h"
 
 #include "engine/content/Template.h"
@@ -70,6 +71,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
             continue;
         }
         engine.RunFrame();
+        DeveloperKeys::Handle();
         ++frames;
         if (screenshot && frames == *frameLimit) {
             int w = 0, h = 0;
