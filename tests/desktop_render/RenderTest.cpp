@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -162,6 +163,22 @@ TEST_F(RenderTest, SpritesLinesAndParticlesDrawWhereTheyAre) {
     Color spark = Pixel(sx, sy);
     EXPECT_GT(spark.r, 0.5f); // the dot's soft centre over the clear colour
     EXPECT_GT(spark.g, 0.5f);
+}
+
+TEST_F(RenderTest, TrailsLieWhereTheEntityWent) {
+    Entity* comet = Entity::Create("Comet");
+    auto* trail = comet->AddComponent<TrailRenderer>();
+    trail->startWidth = trail->endWidth = 0.3f;
+    trail->colorGradient = Gradient(colors::Red, colors::Red);
+    for (int i = 0; i <= 20; ++i) { // from the left edge to the middle
+        comet->transform().SetPosition({-1.2f + 0.06f * float(i), 0.5f, 0});
+        engine->Step();
+    }
+    auto red = [](const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
+    int y = int(585 + 0.5f * 202.6f);
+    EXPECT_TRUE(red(Pixel(int(270 - 1.0f * 202.6f), y))); // where it passed
+    EXPECT_TRUE(red(Pixel(int(270 - 0.3f * 202.6f), y)));
+    EXPECT_FALSE(red(Pixel(int(270 + 0.4f * 202.6f), y))); // where it never went
 }
 
 TEST_F(RenderTest, FilledImagesShowTheirShare) {
