@@ -9,6 +9,8 @@
 #include "kit/core/KSManager.h"
 #include "kit/services/MmpManager.h"
 
+#include <exception>
+
 using namespace wisp;
 
 namespace {
@@ -33,6 +35,16 @@ void AdsManager::DebugLogError(const std::string& message) { Log::Error("[Vantor
 
 void AdsManager::RunLater(float seconds, std::function<void()> action) {
     StartRoutine(After(seconds, std::move(action)));
+}
+
+void AdsManager::RunEndCallback(const char* format, const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        DebugLogError(std::string("Error during ") + format + " end callback: " + e.what());
+    } catch (...) {
+        DebugLogError(std::string("Error during ") + format + " end callback: unknown exception");
+    }
 }
 
 void AdsManager::PauseMusic() { ksManager()->soundManager->PauseMusic(); }

@@ -86,6 +86,8 @@ public:
 private:
     template <class... A> void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
     void RunLater(float seconds, std::function<void()> action);
+    // Runs a caller's end callback for an ad of `format`; what it throws is logged, and the ad flow goes on.
+    static void RunEndCallback(const char* format, const std::function<void()>& callback);
     void PauseMusic();
     void UnPauseMusic();
     void SetActive(const wisp::Ref<wisp::Image>& image, bool active);

@@ -6,8 +6,6 @@
 #include "kit/core/KSManager.h"
 #include "kit/services/AnalyticsManager.h"
 
-#include <exception>
-
 using namespace wisp;
 
 bool AdsManager::ShouldUseFirstInterDelay() const {
@@ -72,14 +70,7 @@ void AdsManager::CompleteInterstitial() {
     _interstitialPending = false;
     std::function<void()> action = std::move(_aInterstitial);
     _aInterstitial = nullptr;
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        DebugLogError(std::string("Error during interstitial end callback: ") + e.what());
-    } catch (...) {
-        DebugLogError("Error during interstitial end callback: unknown exception");
-    }
+    if (action) RunEndCallback("interstitial", action);
 }
 
 void AdsManager::OnInterstitialLoadFailed(const std::string&, const AdError&) {

@@ -6,8 +6,6 @@
 #include "kit/core/KSManager.h"
 #include "kit/services/AnalyticsManager.h"
 
-#include <exception>
-
 using namespace wisp;
 
 bool AdsManager::IsRewardedAdReady() const {
@@ -59,14 +57,7 @@ void AdsManager::CompleteRewarded(bool rewarded) {
     _rewardedPending = false;
     std::function<void(bool)> action = std::move(_aRewarded);
     _aRewarded = nullptr;
-    if (!action) return;
-    try {
-        action(rewarded);
-    } catch (const std::exception& e) {
-        DebugLogError(std::string("Error during rewarded end callback: ") + e.what());
-    } catch (...) {
-        DebugLogError("Error during rewarded end callback: unknown exception");
-    }
+    if (action) RunEndCallback("rewarded", [&] { action(rewarded); });
 }
 
 void AdsManager::OnRewardedReceived(const std::string&, const AdReward&, const AdInfo&) { _finishRewarded = true; }
