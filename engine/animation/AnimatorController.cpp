@@ -17,6 +17,11 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
+// A parameter or state entry: an object whose "name" is a non-empty string.
+bool IsNamedObject(const Json& j) {
+    return j.is_object() && j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty();
+}
+
 struct Parser {
     AnimatorController& c;
     std::vector<std::string> errors;
@@ -39,8 +44,7 @@ struct Parser {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& p = list[i];
             std::string at = "/parameters/" + std::to_string(i);
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
-                p["name"].get<std::string>().empty()) {
+            if (!IsNamedObject(p)) {
                 Error(at, "expected {\"name\": ..., \"type\": \"bool\" or \"trigger\"}");
                 continue;
             }
@@ -72,8 +76,7 @@ struct Parser {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& s = list[i];
             std::string at = "/states/" + std::to_string(i);
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-                s["name"].get<std::string>().empty()) {
+            if (!IsNamedObject(s)) {
                 Error(at, "expected {\"name\": ..., \"clip\": {...}}");
                 continue;
             }
