@@ -102,24 +102,21 @@ SoundElement* SoundManager::StoredEffect(const std::string& key, bool& stored) c
     return element && element->audioSource ? element : nullptr;
 }
 
-void SoundManager::PauseEffect(const std::string& soundName) {
+AudioSource* SoundManager::StoredLoopingEffect(const std::string& key) const {
     bool stored = false;
-    SoundElement* element = StoredEffect(soundName, stored);
-    if (!stored) return;
-    if (element && element->audioSource->loop)
-        element->audioSource->Pause();
-    else
-        Log::Error(kEffectNotFoundOrNotLooping + soundName);
+    SoundElement* element = StoredEffect(key, stored);
+    if (!stored) return nullptr;
+    if (element && element->audioSource->loop) return element->audioSource.Get();
+    Log::Error(kEffectNotFoundOrNotLooping + key);
+    return nullptr;
+}
+
+void SoundManager::PauseEffect(const std::string& soundName) {
+    if (AudioSource* source = StoredLoopingEffect(soundName)) source->Pause();
 }
 
 void SoundManager::UnPauseEffect(const std::string& soundName) {
-    bool stored = false;
-    SoundElement* element = StoredEffect(soundName, stored);
-    if (!stored) return;
-    if (element && element->audioSource->loop)
-        element->audioSource->UnPause();
-    else
-        Log::Error(kEffectNotFoundOrNotLooping + soundName);
+    if (AudioSource* source = StoredLoopingEffect(soundName)) source->UnPause();
 }
 
 void SoundManager::StopEffect(const std::string& soundName) {

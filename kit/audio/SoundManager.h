@@ -84,6 +84,9 @@ public:
 private:
     wisp::AudioSource* _PlayEffect(const std::string& soundName, const SoundEffectSetup& setup);
     SoundElement* StoredEffect(const std::string& key, bool& stored) const;
+    // The looping effect stored under `key`, for a pause or resume; one that is stored but gone
+    // or not looping is logged.
+    wisp::AudioSource* StoredLoopingEffect(const std::string& key) const;
 
     wisp::Ref<wisp::AudioSource> _audioSourceMusics;
     std::map<std::string, wisp::Ref<SoundElement>> _effects;
