@@ -66,7 +66,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
         double begin = clock.Now();
         if (o.seconds && begin - startedAt >= *o.seconds) break;
         if (!pump.Pump(engine)) break;
-        if (pump.offScreen() && !screenshot) { // nothing to show: wait for the window to come back
+        if (pump.offScreen() && !screenshot) {  // nothing to show: wait for the window to come back
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }

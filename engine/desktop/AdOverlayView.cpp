@@ -19,7 +19,7 @@ const Color kShade{0.05f, 0.06f, 0.09f, 0.96f};
 const Color kWhite{1, 1, 1, 1};
 const Color kInk{0.12f, 0.13f, 0.18f, 1};
 
-} // namespace
+}  // namespace
 
 LocalAdNetwork* AdOverlayView::Network() {
     Engine* engine = Engine::Current();
@@ -34,8 +34,10 @@ bool AdOverlayView::Tap(LocalAdNetwork& network, Vec2 point, Vec2 screen) {
     AdOverlay overlay = network.overlay();
     if (overlay.consentForm || overlay.mediationDebugger) {
         if (ModalButton().Contains(n)) {
-            if (overlay.consentForm) network.CloseConsentForm();
-            else network.CloseMediationDebugger();
+            if (overlay.consentForm)
+                network.CloseConsentForm();
+            else
+                network.CloseMediationDebugger();
         }
         return true;
     }
@@ -88,7 +90,7 @@ void AdOverlayView::DrawFullScreen(QuadBatch& batch, const AdOverlay& overlay, V
     float side = std::min(close.width(), close.height());
     Rect disc{close.center() - Vec2(side * 0.5f), close.center() + Vec2(side * 0.5f)};
     batch.RoundedRectangle(disc, side * 0.5f, {1, 1, 1, overlay.closeButtonVisible ? 0.95f : 0.25f});
-    std::string mark = overlay.closeButtonVisible ? "\xE2\x9C\x95" // ✕
+    std::string mark = overlay.closeButtonVisible ? "\xE2\x9C\x95"  // ✕
                                                   : std::to_string(int(std::ceil(overlay.closeCountdown)));
     batch.Text(_font, mark, disc, side * 0.5f, TextAnchor::MiddleCenter, overlay.closeButtonVisible ? kInk : kWhite);
 
@@ -115,4 +117,4 @@ void AdOverlayView::DrawModal(QuadBatch& batch, const char* title, const char* b
     batch.Text(_font, button, b, 50, TextAnchor::MiddleCenter, kWhite);
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -32,4 +32,4 @@ private:
     Font& _font;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -18,4 +18,4 @@ OpenAlAudioBackend* InstallDesktopAudio() {
     return raw;
 }
 
-} // namespace wisp
+}  // namespace wisp

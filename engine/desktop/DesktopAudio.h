@@ -9,4 +9,4 @@ namespace wisp {
 // The installed device, or null when the silent backend stays.
 OpenAlAudioBackend* InstallDesktopAudio();
 
-} // namespace wisp
+}  // namespace wisp

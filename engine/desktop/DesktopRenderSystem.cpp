@@ -15,7 +15,7 @@ namespace {
 // What shows while no camera is in the scene.
 constexpr Color kNoCameraColor{0.19f, 0.30f, 0.47f, 1};
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<DesktopRenderSystem> DesktopRenderSystem::Create(Window& window, std::string& error) {
     std::unique_ptr<Font> font = Font::Load(Font::DefaultPath(), error);
@@ -32,8 +32,12 @@ std::unique_ptr<DesktopRenderSystem> DesktopRenderSystem::Create(Window& window,
 }
 
 DesktopRenderSystem::DesktopRenderSystem(Window& window, std::unique_ptr<Font> font)
-    : _window(window), _font(std::move(font)), _scene(_meshes, _textures), _ui(_batch, _textures, *_font),
-      _ads(*_font), _keyboard(*_font) {}
+    : _window(window),
+      _font(std::move(font)),
+      _scene(_meshes, _textures),
+      _ui(_batch, _textures, *_font),
+      _ads(*_font),
+      _keyboard(*_font) {}
 
 DesktopRenderSystem::~DesktopRenderSystem() = default;
 
@@ -42,6 +46,9 @@ void DesktopRenderSystem::Render() {
     int dw = 0, dh = 0;
     _window.DrawableSize(dw, dh);
     PixelRect view = PhoneScreen::Fit(dw, dh);
+
+    // Kept every frame: a device installed later would come with another size.
+    Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, dw, dh);
@@ -75,7 +82,7 @@ void DesktopRenderSystem::Render() {
 
     if (_developer && _frameStats) {
         glViewport(0, 0, dw, dh);
-        _developer->Draw(*_frameStats, _scene.stats(), camera, view, dw, dh);
+        _developer->Draw(*_frameStats, _scene.stats(), _batch.drawCalls(), camera, view, dw, dh);
     }
     // Free the GPU copies of assets that are gone, now and then.
     if (++_frames % 600 == 0) {
@@ -84,4 +91,4 @@ void DesktopRenderSystem::Render() {
     }
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -35,7 +35,6 @@ public:
     // Null when Dear ImGui is not set up.
     DeveloperOverlay* developerOverlay() { return _developer.get(); }
     const SceneRenderer::Stats& sceneStats() const { return _scene.stats(); }
-    int uiDrawCalls() const { return _batch.drawCalls(); }
     GpuMeshCache& meshes() { return _meshes; }
 
 private:
@@ -54,4 +53,4 @@ private:
     int _frames = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -52,19 +52,22 @@ ImU32 ColourOf(const DebugShape& s) {
     int alpha = s.sleeping ? 110 : 230;
     if (s.trigger) return IM_COL32(255, 220, 40, alpha);
     switch (s.motion) {
-    case DebugShape::Motion::Static: return IM_COL32(200, 200, 200, alpha);
-    case DebugShape::Motion::Kinematic: return IM_COL32(80, 160, 255, alpha);
-    case DebugShape::Motion::Dynamic: return IM_COL32(90, 230, 110, alpha);
+        case DebugShape::Motion::Static:
+            return IM_COL32(200, 200, 200, alpha);
+        case DebugShape::Motion::Kinematic:
+            return IM_COL32(80, 160, 255, alpha);
+        case DebugShape::Motion::Dynamic:
+            return IM_COL32(90, 230, 110, alpha);
     }
     return IM_COL32_WHITE;
 }
 
-} // namespace
+}  // namespace
 
 DeveloperOverlay::DeveloperOverlay(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr; // nothing written next to the program
+    ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the program
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -86,8 +89,8 @@ void DeveloperOverlay::OnEvent(const SDL_Event& event) {
 
 bool DeveloperOverlay::capturesMouse() const { return visible() && ImGui::GetIO().WantCaptureMouse; }
 
-void DeveloperOverlay::Draw(const FrameStats& stats, const SceneRenderer::Stats& scene, const Camera* camera,
-                            const PixelRect& viewport, int drawableWidth, int drawableHeight) {
+void DeveloperOverlay::Draw(const FrameStats& stats, const SceneRenderer::Stats& scene, int uiDrawCalls,
+                            const Camera* camera, const PixelRect& viewport, int drawableWidth, int drawableHeight) {
     if (!visible()) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -100,8 +103,9 @@ void DeveloperOverlay::Draw(const FrameStats& stats, const SceneRenderer::Stats&
                     stats.averageWorkMs());
         auto history = stats.History();
         ImGui::PlotLines("##work", history.data(), int(history.size()), 0, "work ms", 0.0f, 33.3f, ImVec2(260, 60));
-        ImGui::Text("draw calls %d, meshes %d, see-through %d, culled %d", scene.drawCalls, scene.instances,
-                    scene.seeThrough, scene.culled);
+        ImGui::Text("scene: %d draw calls, %d meshes (%d coarse), %d see-through, %d culled", scene.drawCalls,
+                    scene.instances, scene.coarse, scene.seeThrough, scene.culled);
+        ImGui::Text("2D: %d draw calls", uiDrawCalls);
         ImGui::Text("window %d x %d, screen %d x %d", drawableWidth, drawableHeight, PhoneScreen::kWidth,
                     PhoneScreen::kHeight);
         ImGui::End();
@@ -125,42 +129,44 @@ void DeveloperOverlay::DrawPhysics(const Camera& camera, const PixelRect& viewpo
         ImU32 colour = ColourOf(s);
         Vec3 ax = s.rotation * Vec3(1, 0, 0), ay = s.rotation * Vec3(0, 1, 0), az = s.rotation * Vec3(0, 0, 1);
         switch (s.type) {
-        case DebugShape::Type::Box: {
-            Vec3 h = s.halfExtents;
-            Vec3 corner[8];
-            for (int i = 0; i < 8; ++i)
-                corner[i] = s.position + ax * (i & 1 ? h.x : -h.x) + ay * (i & 2 ? h.y : -h.y) + az * (i & 4 ? h.z : -h.z);
-            for (int i = 0; i < 8; ++i)
-                for (int bit : {1, 2, 4})
-                    if (!(i & bit)) Segment(list, project, corner[i], corner[i | bit], colour);
-            break;
-        }
-        case DebugShape::Type::Sphere:
-            Circle(list, project, s.position, ax, ay, s.radius, colour);
-            Circle(list, project, s.position, ay, az, s.radius, colour);
-            Circle(list, project, s.position, az, ax, s.radius, colour);
-            break;
-        case DebugShape::Type::Capsule: {
-            Vec3 axes[3] = {ax, ay, az};
-            Vec3 along = axes[std::clamp(s.direction, 0, 2)];
-            Vec3 u = axes[(std::clamp(s.direction, 0, 2) + 1) % 3], v = axes[(std::clamp(s.direction, 0, 2) + 2) % 3];
-            float half = std::max(s.height * 0.5f - s.radius, 0.0f);
-            Vec3 top = s.position + along * half, bottom = s.position - along * half;
-            Circle(list, project, top, u, v, s.radius, colour);
-            Circle(list, project, bottom, u, v, s.radius, colour);
-            Circle(list, project, s.position, along, u, s.radius + half, colour);
-            for (const Vec3& side : {u, -u, v, -v})
-                Segment(list, project, top + side * s.radius, bottom + side * s.radius, colour);
-            break;
-        }
-        case DebugShape::Type::ConvexHull:
-            for (const Vec3& p : s.points) {
-                ImVec2 at;
-                if (project(s.position + s.rotation * p, at)) list.AddCircleFilled(at, 2.0f, colour);
+            case DebugShape::Type::Box: {
+                Vec3 h = s.halfExtents;
+                Vec3 corner[8];
+                for (int i = 0; i < 8; ++i)
+                    corner[i] =
+                        s.position + ax * (i & 1 ? h.x : -h.x) + ay * (i & 2 ? h.y : -h.y) + az * (i & 4 ? h.z : -h.z);
+                for (int i = 0; i < 8; ++i)
+                    for (int bit : {1, 2, 4})
+                        if (!(i & bit)) Segment(list, project, corner[i], corner[i | bit], colour);
+                break;
             }
-            break;
+            case DebugShape::Type::Sphere:
+                Circle(list, project, s.position, ax, ay, s.radius, colour);
+                Circle(list, project, s.position, ay, az, s.radius, colour);
+                Circle(list, project, s.position, az, ax, s.radius, colour);
+                break;
+            case DebugShape::Type::Capsule: {
+                Vec3 axes[3] = {ax, ay, az};
+                Vec3 along = axes[std::clamp(s.direction, 0, 2)];
+                Vec3 u = axes[(std::clamp(s.direction, 0, 2) + 1) % 3],
+                     v = axes[(std::clamp(s.direction, 0, 2) + 2) % 3];
+                float half = std::max(s.height * 0.5f - s.radius, 0.0f);
+                Vec3 top = s.position + along * half, bottom = s.position - along * half;
+                Circle(list, project, top, u, v, s.radius, colour);
+                Circle(list, project, bottom, u, v, s.radius, colour);
+                Circle(list, project, s.position, along, u, s.radius + half, colour);
+                for (const Vec3& side : {u, -u, v, -v})
+                    Segment(list, project, top + side * s.radius, bottom + side * s.radius, colour);
+                break;
+            }
+            case DebugShape::Type::ConvexHull:
+                for (const Vec3& p : s.points) {
+                    ImVec2 at;
+                    if (project(s.position + s.rotation * p, at)) list.AddCircleFilled(at, 2.0f, colour);
+                }
+                break;
         }
     }
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -25,15 +25,11 @@ public:
     // Toggles on F3 / F4; the event goes on to the game as well.
     void OnEvent(const SDL_Event& event);
     bool visible() const { return _showStats || _showPhysics; }
-    bool showStats() const { return _showStats; }
-    bool showPhysics() const { return _showPhysics; }
-    void SetShowStats(bool show) { _showStats = show; }
-    void SetShowPhysics(bool show) { _showPhysics = show; }
     // The overlay wants the mouse (a press on one of its windows).
     bool capturesMouse() const;
 
     // Draws over the whole drawable; `viewport` is where the phone screen lies in it.
-    void Draw(const FrameStats& stats, const SceneRenderer::Stats& scene, const Camera* camera,
+    void Draw(const FrameStats& stats, const SceneRenderer::Stats& scene, int uiDrawCalls, const Camera* camera,
               const PixelRect& viewport, int drawableWidth, int drawableHeight);
 
 private:
@@ -42,4 +38,4 @@ private:
     bool _showPhysics = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -51,4 +51,4 @@ private:
     bool _textInput = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -122,4 +122,4 @@ GLuint Font::Texture() {
     return _texture;
 }
 
-} // namespace wisp
+}  // namespace wisp

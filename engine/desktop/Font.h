@@ -25,10 +25,10 @@ public:
 
     // Placement of one glyph, in pixels at kBakeSize, y up from the baseline.
     struct Glyph {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // quad relative to the pen
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // atlas coordinates (v0 the top edge)
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates (v0 the top edge)
         float advance = 0;
-        bool visible = false; // has a quad (spaces have none)
+        bool visible = false;  // has a quad (spaces have none)
     };
 
     // Null with the reason in `error` when the file cannot be read or is not a font.
@@ -44,7 +44,7 @@ public:
     float Kerning(uint32_t left, uint32_t right) const;
     // Metrics in pixels at kBakeSize.
     float ascent() const { return _ascent; }
-    float descent() const { return _descent; } // negative
+    float descent() const { return _descent; }  // negative
     float lineHeight() const { return _ascent - _descent + _lineGap; }
 
     // The atlas texture, with glyphs rendered since the last call uploaded.
@@ -68,4 +68,4 @@ private:
     GLuint _texture = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

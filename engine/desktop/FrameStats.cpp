@@ -47,9 +47,10 @@ std::array<float, FrameStats::kWindow> FrameStats::History() const {
 std::string FrameStats::Summary() const {
     char text[200];
     double interval = averageIntervalMs();
-    std::snprintf(text, sizeof text, "%zu frames: work %.2f ms per frame on average (worst %.2f ms), %.1f frames per second",
-                  _frames, averageWorkMs(), worstWorkMs(), interval > 0 ? 1000.0 / interval : 0.0);
+    std::snprintf(text, sizeof text,
+                  "%zu frames: work %.2f ms per frame on average (worst %.2f ms), %.1f frames per second", _frames,
+                  averageWorkMs(), worstWorkMs(), interval > 0 ? 1000.0 / interval : 0.0);
     return text;
 }
 
-} // namespace wisp
+}  // namespace wisp

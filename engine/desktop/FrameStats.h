@@ -37,4 +37,4 @@ private:
     double _worstWork = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -11,15 +11,24 @@ namespace wisp {
 
 GamepadHaptics::Rumble GamepadHaptics::PresetRumble(HapticPreset preset) {
     switch (preset) {
-    case HapticPreset::Selection: return {0.0f, 0.35f, 30};
-    case HapticPreset::Success: return {0.3f, 0.6f, 120};
-    case HapticPreset::Warning: return {0.5f, 0.5f, 160};
-    case HapticPreset::Failure: return {0.8f, 0.4f, 250};
-    case HapticPreset::LightImpact: return {0.2f, 0.3f, 40};
-    case HapticPreset::MediumImpact: return {0.45f, 0.45f, 60};
-    case HapticPreset::HeavyImpact: return {0.9f, 0.6f, 90};
-    case HapticPreset::RigidImpact: return {0.3f, 0.9f, 50};
-    case HapticPreset::SoftImpact: return {0.6f, 0.15f, 80};
+        case HapticPreset::Selection:
+            return {0.0f, 0.35f, 30};
+        case HapticPreset::Success:
+            return {0.3f, 0.6f, 120};
+        case HapticPreset::Warning:
+            return {0.5f, 0.5f, 160};
+        case HapticPreset::Failure:
+            return {0.8f, 0.4f, 250};
+        case HapticPreset::LightImpact:
+            return {0.2f, 0.3f, 40};
+        case HapticPreset::MediumImpact:
+            return {0.45f, 0.45f, 60};
+        case HapticPreset::HeavyImpact:
+            return {0.9f, 0.6f, 90};
+        case HapticPreset::RigidImpact:
+            return {0.3f, 0.9f, 50};
+        case HapticPreset::SoftImpact:
+            return {0.6f, 0.15f, 80};
     }
     return {};
 }
@@ -74,7 +83,8 @@ void GamepadHaptics::Play(HapticPreset preset) {
 }
 
 void GamepadHaptics::PlayConstant(float intensity, float sharpness, float duration) {
-    if (!Send(ConstantRumble(intensity, sharpness, duration))) HeadlessHaptics::PlayConstant(intensity, sharpness, duration);
+    if (!Send(ConstantRumble(intensity, sharpness, duration)))
+        HeadlessHaptics::PlayConstant(intensity, sharpness, duration);
 }
 
-} // namespace wisp
+}  // namespace wisp

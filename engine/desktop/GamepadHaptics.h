@@ -38,4 +38,4 @@ private:
     bool _subsystem = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

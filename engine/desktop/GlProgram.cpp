@@ -26,7 +26,7 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
     return shader;
 }
 
-} // namespace
+}  // namespace
 
 GlProgram::~GlProgram() {
     if (_program) glDeleteProgram(_program);
@@ -71,4 +71,4 @@ GLint GlProgram::Uniform(const char* name) {
     return location;
 }
 
-} // namespace wisp
+}  // namespace wisp

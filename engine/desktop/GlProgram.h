@@ -26,4 +26,4 @@ private:
     std::unordered_map<std::string, GLint> _uniforms;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -97,4 +97,4 @@ void GpuMeshCache::Sweep() {
         }
 }
 
-} // namespace wisp
+}  // namespace wisp

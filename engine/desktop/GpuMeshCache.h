@@ -33,7 +33,6 @@ public:
     const GpuMesh* GetCoarse(const std::shared_ptr<Mesh>& mesh);
     // Frees the copies of meshes that no longer exist.
     void Sweep();
-    size_t size() const { return _meshes.size(); }
     // Uploads since start-up (a mesh drawn every frame is uploaded once).
     int uploads() const { return _uploads; }
 
@@ -41,8 +40,8 @@ private:
     static void Release(GpuMesh& m);
     bool Upload(const Mesh& mesh, GpuMesh& gpu);
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
-    std::unordered_map<const Mesh*, GpuMesh> _coarse; // indexCount 0: no coarse copy
+    std::unordered_map<const Mesh*, GpuMesh> _coarse;  // indexCount 0: no coarse copy
     int _uploads = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

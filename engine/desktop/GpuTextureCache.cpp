@@ -55,4 +55,4 @@ void GpuTextureCache::Sweep() {
     }
 }
 
-} // namespace wisp
+}  // namespace wisp

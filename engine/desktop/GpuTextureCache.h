@@ -34,4 +34,4 @@ private:
     GLuint _white = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -21,7 +21,7 @@ Vec2 Exit(const Rect& r, Vec2 from, float angle) {
     return from + d * t;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int origin, float amount, bool clockwise) {
     amount = std::clamp(amount, 0.0f, 1.0f);
@@ -29,7 +29,7 @@ std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int ori
     origin = ((origin % 4) + 4) % 4;
     Vec2 pivot = r.center();
     float sweep = 2 * kPi;
-    float lo = 0; // the sweep covers [lo, lo + sweep]
+    float lo = 0;  // the sweep covers [lo, lo + sweep]
     float start = 0;
     float direction = clockwise ? -1.0f : 1.0f;
     if (method == FillMethod::Radial360) {
@@ -39,8 +39,8 @@ std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int ori
         const bool half = method == FillMethod::Radial180;
         sweep = half ? kPi : kPi / 2;
         if (half) {
-            const Vec2 pivots[4] = {{r.center().x, r.min.y}, {r.min.x, r.center().y}, {r.center().x, r.max.y},
-                                    {r.max.x, r.center().y}};
+            const Vec2 pivots[4] = {
+                {r.center().x, r.min.y}, {r.min.x, r.center().y}, {r.center().x, r.max.y}, {r.max.x, r.center().y}};
             const float los[4] = {0, -kPi / 2, kPi, kPi / 2};
             pivot = pivots[origin];
             lo = los[origin];
@@ -72,4 +72,4 @@ std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int ori
     return fan;
 }
 
-} // namespace wisp
+}  // namespace wisp

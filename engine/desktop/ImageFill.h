@@ -17,4 +17,4 @@ public:
     static std::vector<Vec2> RadialFan(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise);
 };
 
-} // namespace wisp
+}  // namespace wisp

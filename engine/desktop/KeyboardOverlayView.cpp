@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kTextSize = 56;
 
-} // namespace
+}  // namespace
 
 OnScreenKeyboard* KeyboardOverlayView::Visible() {
     Engine* engine = Engine::Current();
@@ -31,8 +31,10 @@ Rect KeyboardOverlayView::CancelButton(Vec2 screen) {
 }
 
 void KeyboardOverlayView::Tap(OnScreenKeyboard& keyboard, Vec2 point, Vec2 screen) {
-    if (DoneButton(screen).Contains(point)) keyboard.Confirm();
-    else if (CancelButton(screen).Contains(point)) keyboard.Cancel();
+    if (DoneButton(screen).Contains(point))
+        keyboard.Confirm();
+    else if (CancelButton(screen).Contains(point))
+        keyboard.Cancel();
 }
 
 void KeyboardOverlayView::Draw(QuadBatch& batch, const OnScreenKeyboard& keyboard, Vec2 screen, double time) {
@@ -47,7 +49,7 @@ void KeyboardOverlayView::Draw(QuadBatch& batch, const OnScreenKeyboard& keyboar
     bool placeholder = keyboard.showsPlaceholder();
     // Long text keeps its end in view.
     while (!placeholder && shown.size() > 1 && TextLayout::Measure(_font, shown, kTextSize) > inside.width() - 20) {
-        size_t first = 1; // the bytes of the first character
+        size_t first = 1;  // the bytes of the first character
         while (first < shown.size() && (static_cast<unsigned char>(shown[first]) & 0xC0) == 0x80) ++first;
         shown.erase(0, first);
     }
@@ -65,4 +67,4 @@ void KeyboardOverlayView::Draw(QuadBatch& batch, const OnScreenKeyboard& keyboar
     batch.Text(_font, "Done", done, 50, TextAnchor::MiddleCenter, {1, 1, 1, 1});
 }
 
-} // namespace wisp
+}  // namespace wisp

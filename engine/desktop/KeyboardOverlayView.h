@@ -28,4 +28,4 @@ private:
     Font& _font;
 };
 
-} // namespace wisp
+}  // namespace wisp

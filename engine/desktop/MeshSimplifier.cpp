@@ -47,7 +47,7 @@ std::shared_ptr<Mesh> MeshSimplifier::Coarse(const Mesh& mesh, int cellsPerAxis)
         if (a == b || b == c || a == c) continue;
         coarse->triangles.insert(coarse->triangles.end(), {a, b, c});
     }
-    if (coarse->triangles.size() / 3 > triangles * 6 / 10) return nullptr; // not worth a second copy
+    if (coarse->triangles.size() / 3 > triangles * 6 / 10) return nullptr;  // not worth a second copy
     for (const Cluster& c : clusters) {
         float k = 1.0f / float(c.count);
         coarse->vertices.push_back(c.position * k);
@@ -59,4 +59,4 @@ std::shared_ptr<Mesh> MeshSimplifier::Coarse(const Mesh& mesh, int cellsPerAxis)
     return coarse;
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -17,4 +17,4 @@ public:
     static constexpr size_t kMinTriangles = 200;
 };
 
-} // namespace wisp
+}  // namespace wisp

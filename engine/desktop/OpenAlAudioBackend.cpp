@@ -25,7 +25,7 @@ std::vector<int16_t> ToPcm16(const AudioClip& clip, int from, int frames) {
         } else if (in == 2) {
             pcm[size_t(f) * 2] = sample(s[0]);
             pcm[size_t(f) * 2 + 1] = sample(s[1]);
-        } else { // odd channels left, even right
+        } else {  // odd channels left, even right
             float l = 0, r = 0;
             for (int c = 0; c < in; ++c) (c % 2 ? r : l) += s[c];
             int half = (in + 1) / 2;
@@ -38,7 +38,7 @@ std::vector<int16_t> ToPcm16(const AudioClip& clip, int from, int frames) {
 
 ALenum Format(const AudioClip& clip) { return OutputChannels(clip) == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
     std::unique_ptr<OpenAlAudioBackend> b(new OpenAlAudioBackend());
@@ -50,13 +50,14 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
     b->_context = alcCreateContext(b->_device, nullptr);
     if (!b->_context || !alcMakeContextCurrent(b->_context)) {
         error = "the sound device refused a context";
-        return nullptr; // the destructor closes the device
+        return nullptr;  // the destructor closes the device
     }
     const ALCchar* name = alcGetString(b->_device, ALC_DEVICE_SPECIFIER);
     b->_deviceName = name ? name : "";
     if (alcIsExtensionPresent(b->_device, "ALC_SOFT_pause_device")) {
         b->_pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(b->_device, "alcDevicePauseSOFT"));
-        b->_resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(b->_device, "alcDeviceResumeSOFT"));
+        b->_resumeDevice =
+            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(b->_device, "alcDeviceResumeSOFT"));
     }
     // Attenuation is the audio system's; OpenAL only places voices.
     alDistanceModel(AL_NONE);
@@ -115,7 +116,7 @@ ALuint OpenAlAudioBackend::ClipBufferFor(const std::shared_ptr<AudioClip>& clip)
 void OpenAlAudioBackend::Release(Voice& v) {
     if (!v.source) return;
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0); // detaches static and queued buffers alike
+    alSourcei(v.source, AL_BUFFER, 0);  // detaches static and queued buffers alike
     if (v.streamed) alDeleteBuffers(kStreamBuffers, v.buffers);
     _freeSources.push_back(v.source);
     v.source = 0;
@@ -137,7 +138,7 @@ VoiceId OpenAlAudioBackend::Start(const std::shared_ptr<AudioClip>& clip, const 
     Apply(v);
     if (v.streamed) {
         alGenBuffers(kStreamBuffers, v.buffers);
-        alSourcei(source, AL_LOOPING, AL_FALSE); // the stream loops itself
+        alSourcei(source, AL_LOOPING, AL_FALSE);  // the stream loops itself
         StartStream(v, frame);
     } else {
         alSourcei(source, AL_BUFFER, ALint(ClipBufferFor(clip)));
@@ -205,8 +206,10 @@ void OpenAlAudioBackend::Pump(Voice& v) {
         if (slot >= kStreamBuffers) continue;
         v.playedFrom = (v.playedFrom + v.bufferFrames[slot]) % std::max(v.clip->samples(), 1);
         if (v.ended) continue;
-        if (Fill(v, slot)) alSourceQueueBuffers(v.source, 1, &buffer);
-        else v.ended = true;
+        if (Fill(v, slot))
+            alSourceQueueBuffers(v.source, 1, &buffer);
+        else
+            v.ended = true;
     }
     // A frame that came late lets the queue run dry: the source stops with sound still to come.
     ALint state = 0, queued = 0;
@@ -236,8 +239,10 @@ void OpenAlAudioBackend::SetPaused(VoiceId id, bool paused) {
     Voice* v = Find(id);
     if (!v || v->paused == paused) return;
     v->paused = paused;
-    if (paused) alSourcePause(v->source);
-    else alSourcePlay(v->source);
+    if (paused)
+        alSourcePause(v->source);
+    else
+        alSourcePlay(v->source);
 }
 
 void OpenAlAudioBackend::Stop(VoiceId id) {
@@ -268,8 +273,10 @@ void OpenAlAudioBackend::Seek(VoiceId id, double seconds) {
     Voice* v = Find(id);
     if (!v) return;
     int frame = std::clamp(int(seconds * v->clip->frequency()), 0, std::max(v->clip->samples() - 1, 0));
-    if (v->streamed) StartStream(*v, frame);
-    else alSourcei(v->source, AL_SAMPLE_OFFSET, frame);
+    if (v->streamed)
+        StartStream(*v, frame);
+    else
+        alSourcei(v->source, AL_SAMPLE_OFFSET, frame);
 }
 
 void OpenAlAudioBackend::SetListener(const Vec3& position, const Quat& rotation) {
@@ -279,7 +286,7 @@ void OpenAlAudioBackend::SetListener(const Vec3& position, const Quat& rotation)
 
 void OpenAlAudioBackend::Update() {
     for (Voice& v : _voices) {
-        Apply(v); // the listener may have moved
+        Apply(v);  // the listener may have moved
         if (v.streamed) Pump(v);
     }
     std::erase_if(_voices, [this](Voice& v) {
@@ -308,9 +315,11 @@ void OpenAlAudioBackend::SetDevicePaused(bool paused) {
     }
     for (Voice& v : _voices)
         if (!v.paused) {
-            if (paused) alSourcePause(v.source);
-            else alSourcePlay(v.source);
+            if (paused)
+                alSourcePause(v.source);
+            else
+                alSourcePlay(v.source);
         }
 }
 
-} // namespace wisp
+}  // namespace wisp

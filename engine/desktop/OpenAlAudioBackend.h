@@ -91,4 +91,4 @@ private:
     int _frame = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

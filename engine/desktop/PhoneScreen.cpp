@@ -34,4 +34,4 @@ void PhoneScreen::DefaultWindowSize(int displayWidth, int displayHeight, int& wi
     height = std::max(195, int(std::lround(height * scale)));
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -7,7 +7,7 @@
 namespace wisp {
 
 struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0; // y from the bottom, as OpenGL counts
+    int x = 0, y = 0, width = 0, height = 0;  // y from the bottom, as OpenGL counts
 };
 
 class PhoneScreen {
@@ -25,4 +25,4 @@ public:
     static void DefaultWindowSize(int displayWidth, int displayHeight, int& width, int& height);
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-} // namespace
+}  // namespace
 
 QuadBatch::~QuadBatch() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -118,8 +118,7 @@ void QuadBatch::Image(const Rect& r, GLuint texture, Vec2 uvMin, Vec2 uvMax, con
     for (int i : {0, 1, 2, 0, 2, 3}) Push(p[i], uv[i], color, shape);
 }
 
-void QuadBatch::Fan(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, GLuint texture,
-                    const Color& color) {
+void QuadBatch::Fan(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, GLuint texture, const Color& color) {
     if (points.size() < 3 || uvs.size() != points.size() || color.a <= 0) return;
     Use(texture);
     Vec4 shape{float(kTextured), 0, 0, 0};
@@ -145,14 +144,15 @@ void QuadBatch::Text(Font& font, std::string_view utf8, const Rect& r, float siz
     for (const PlacedGlyph& g : glyphs) {
         const Rect& q = g.quad;
         Vec2 p[4] = {q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}};
-        Vec2 uv[4] = {{g.uvTopLeft.x, g.uvBottomRight.y}, g.uvBottomRight, {g.uvBottomRight.x, g.uvTopLeft.y}, g.uvTopLeft};
+        Vec2 uv[4] = {
+            {g.uvTopLeft.x, g.uvBottomRight.y}, g.uvBottomRight, {g.uvBottomRight.x, g.uvTopLeft.y}, g.uvTopLeft};
         for (int i : {0, 1, 2, 0, 2, 3}) Push(p[i], uv[i], color, shape);
     }
 }
 
 void QuadBatch::Flush() {
     if (_vertices.empty()) return;
-    if (_font) _font->Texture(); // uploads glyphs rendered since the last flush
+    if (_font) _font->Texture();  // uploads glyphs rendered since the last flush
     _program.Use();
     glUniform2f(_program.Uniform("uScreen"), _size.x, _size.y);
     glUniform1i(_program.Uniform("uTexture"), 0);
@@ -167,4 +167,4 @@ void QuadBatch::Flush() {
     _vertices.clear();
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -21,7 +21,7 @@ public:
         Vec2 position;
         Vec2 uv;
         Color color;
-        Vec4 shape; // x: kind; rounded rectangles: half size (y, z) and corner radius (w)
+        Vec4 shape;  // x: kind; rounded rectangles: half size (y, z) and corner radius (w)
     };
 
     QuadBatch() = default;
@@ -55,11 +55,11 @@ private:
     GLuint _vao = 0, _vbo = 0;
     GLuint _white = 0;
     GLuint _texture = 0;
-    Font* _font = nullptr; // whose atlas may need uploading before a flush
+    Font* _font = nullptr;  // whose atlas may need uploading before a flush
     std::vector<Vertex> _vertices;
     Vec2 _size{1};
     int _drawCalls = 0;
     int _lastDrawCalls = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

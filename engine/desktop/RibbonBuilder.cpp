@@ -7,7 +7,7 @@ void PushQuad(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Color (&c)[4], std:
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], uv[i], c[i]});
 }
 
-} // namespace
+}  // namespace
 
 void RibbonBuilder::Strip(const std::vector<Vec3>& points, const std::vector<float>& widths,
                           const std::vector<Color>& colors, const Vec3& eye, std::vector<ColorVertex>& out) {
@@ -19,7 +19,7 @@ void RibbonBuilder::Strip(const std::vector<Vec3>& points, const std::vector<flo
         Vec3 toEye = eye - points[i];
         Vec3 side = glm::cross(tangent, toEye);
         float length = glm::length(side);
-        if (length < 1e-6f) { // looking along the ribbon: any side across it will do
+        if (length < 1e-6f) {  // looking along the ribbon: any side across it will do
             side = glm::cross(tangent, Vec3(0, 1, 0));
             length = glm::length(side);
         }
@@ -53,4 +53,4 @@ void RibbonBuilder::Quad(const Mat4& world, Vec2 min, Vec2 max, Vec2 uvMin, Vec2
     PushQuad(p, uv, c, out);
 }
 
-} // namespace wisp
+}  // namespace wisp

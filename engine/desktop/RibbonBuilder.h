@@ -28,4 +28,4 @@ public:
                      std::vector<ColorVertex>& out);
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -155,7 +155,7 @@ Mat4 LocalMatrix(const Transform& t) {
 
 bool Mirrored(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0; }
 
-} // namespace
+}  // namespace
 
 size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
     size_t h = std::hash<const void*>()(k.mesh);
@@ -221,12 +221,18 @@ SceneRenderer::Role SceneRenderer::RoleOf(const Component& c) {
     auto it = _roles.find(std::type_index(typeid(c)));
     if (it != _roles.end()) return it->second;
     Role role = Role::None;
-    if (dynamic_cast<const MeshRendererBase*>(&c)) role = Role::Mesh;
-    else if (dynamic_cast<const SpriteRenderer*>(&c)) role = Role::Sprite;
-    else if (dynamic_cast<const LineRenderer*>(&c)) role = Role::Line;
-    else if (dynamic_cast<const TrailRenderer*>(&c)) role = Role::Trail;
-    else if (dynamic_cast<const ParticleEffect*>(&c)) role = Role::Particles;
-    else if (dynamic_cast<const Light*>(&c)) role = Role::Light;
+    if (dynamic_cast<const MeshRendererBase*>(&c))
+        role = Role::Mesh;
+    else if (dynamic_cast<const SpriteRenderer*>(&c))
+        role = Role::Sprite;
+    else if (dynamic_cast<const LineRenderer*>(&c))
+        role = Role::Line;
+    else if (dynamic_cast<const TrailRenderer*>(&c))
+        role = Role::Trail;
+    else if (dynamic_cast<const ParticleEffect*>(&c))
+        role = Role::Particles;
+    else if (dynamic_cast<const Light*>(&c))
+        role = Role::Light;
     _roles.emplace(std::type_index(typeid(c)), role);
     return role;
 }
@@ -247,7 +253,7 @@ SceneRenderer::Shading SceneRenderer::ShadingOf(const Material& material) {
 bool SceneRenderer::Visible(const Mesh& mesh, const Mat4& world, float& pixels) const {
     pixels = 1e9f;
     Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-    if (lo == hi) return true; // no bounds known
+    if (lo == hi) return true;  // no bounds known
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
     float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     float radius = glm::length(hi - lo) * 0.5f * scale;
@@ -276,8 +282,14 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& m
     }
     Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
-    SeeThrough item{glm::dot(centre - _eye, _viewForward), material.blend, shading, mesh, mirrored,
-                    _seeThroughInstances.size(), 0, 0};
+    SeeThrough item{glm::dot(centre - _eye, _viewForward),
+                    material.blend,
+                    shading,
+                    mesh,
+                    mirrored,
+                    _seeThroughInstances.size(),
+                    0,
+                    0};
     _seeThroughInstances.push_back({world, material.color});
     _seeThrough.push_back(std::move(item));
 }
@@ -378,27 +390,36 @@ void SceneRenderer::Collect(const Entity& entity, const Mat4& parentWorld) {
         Role role = RoleOf(c);
         if (role == Role::None || !c.enabled()) continue;
         switch (role) {
-        case Role::Mesh: {
-            const auto& r = static_cast<const MeshRendererBase&>(c);
-            if (!r.mesh) break;
-            std::vector<AssetRef<Material>> materials = r.sharedMaterials();
-            if (materials.empty()) AddMesh(r.mesh, DefaultMaterial(), world);
-            for (const auto& m : materials) AddMesh(r.mesh, m ? *m : DefaultMaterial(), world);
-            break;
-        }
-        case Role::Sprite: AddSprite(c, world); break;
-        case Role::Line: AddLine(c, world); break;
-        case Role::Trail: AddTrail(c, world); break;
-        case Role::Particles: AddParticles(c, world); break;
-        case Role::Light:
-            if (!_haveLight) {
-                const auto& light = static_cast<const Light&>(c);
-                _haveLight = true;
-                _toLight = -glm::normalize(Vec3(world * Vec4(0, 0, 1, 0)));
-                _lightColor = Vec3(light.color) * light.intensity;
+            case Role::Mesh: {
+                const auto& r = static_cast<const MeshRendererBase&>(c);
+                if (!r.mesh) break;
+                std::vector<AssetRef<Material>> materials = r.sharedMaterials();
+                if (materials.empty()) AddMesh(r.mesh, DefaultMaterial(), world);
+                for (const auto& m : materials) AddMesh(r.mesh, m ? *m : DefaultMaterial(), world);
+                break;
             }
-            break;
-        case Role::None: break;
+            case Role::Sprite:
+                AddSprite(c, world);
+                break;
+            case Role::Line:
+                AddLine(c, world);
+                break;
+            case Role::Trail:
+                AddTrail(c, world);
+                break;
+            case Role::Particles:
+                AddParticles(c, world);
+                break;
+            case Role::Light:
+                if (!_haveLight) {
+                    const auto& light = static_cast<const Light&>(c);
+                    _haveLight = true;
+                    _toLight = -glm::normalize(Vec3(world * Vec4(0, 0, 1, 0)));
+                    _lightColor = Vec3(light.color) * light.intensity;
+                }
+                break;
+            case Role::None:
+                break;
         }
     }
     for (const Entity* child : entity.children()) Collect(*child, world);
@@ -410,8 +431,10 @@ void SceneRenderer::Use(GlProgram& program) {
 }
 
 void SceneRenderer::SetBlend(BlendMode blend) {
-    if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void SceneRenderer::DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mirrored, size_t firstInstance,
@@ -472,7 +495,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     _pixelsAtUnitDepth = float(viewport[3]) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
 
     for (const Entity* root : engine.roots()) Collect(*root, Mat4(1));
-    if (!_haveLight) { // a sun from above, behind the left shoulder
+    if (!_haveLight) {  // a sun from above, behind the left shoulder
         _toLight = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
         _lightColor = Vec3(0.95f);
     }
@@ -552,7 +575,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
                 DrawMesh(*gpu, s.shading, s.mirrored, seeThroughBase + s.instance, 1);
             } else {
                 Use(_unlit);
-                glDisable(GL_CULL_FACE); // ribbons and sprites show both sides
+                glDisable(GL_CULL_FACE);  // ribbons and sprites show both sides
                 glUniform4fv(_unlit.Uniform("uTextureTransform"), 1, &s.shading.textureTransform[0]);
                 glUniform4f(_unlit.Uniform("uTint"), 1, 1, 1, 1);
                 glUniform1i(_unlit.Uniform("uAdditive"), s.blend == BlendMode::Additive ? 1 : 0);
@@ -572,4 +595,4 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     glFrontFace(GL_CCW);
 }
 
-} // namespace wisp
+}  // namespace wisp

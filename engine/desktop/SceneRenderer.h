@@ -54,7 +54,7 @@ private:
     };
     struct Shading {
         GLuint texture = 0;
-        Vec4 textureTransform{1, 1, 0, 0}; // tiling xy, offset zw
+        Vec4 textureTransform{1, 1, 0, 0};  // tiling xy, offset zw
         bool lit = true;
         bool operator==(const Shading&) const = default;
     };
@@ -72,9 +72,9 @@ private:
         std::shared_ptr<Mesh> mesh;
         Shading shading;
         bool mirrored = false;
-        bool coarse = false; // far away: the coarse copy will do
+        bool coarse = false;  // far away: the coarse copy will do
         std::vector<Instance> instances;
-        size_t firstInstance = 0; // in the frame's instance buffer
+        size_t firstInstance = 0;  // in the frame's instance buffer
     };
     // Something see-through, drawn alone in back-to-front order.
     struct SeeThrough {
@@ -106,8 +106,8 @@ private:
 
     GpuMeshCache& _meshes;
     GpuTextureCache& _textures;
-    GlProgram _lit;         // plain colours
-    GlProgram _litTextured; // with a main texture
+    GlProgram _lit;          // plain colours
+    GlProgram _litTextured;  // with a main texture
     GlProgram* _current = nullptr;
     GlProgram _unlit;
     GLuint _instanceBuffer = 0;
@@ -121,17 +121,17 @@ private:
     Vec3 _viewRight{1, 0, 0};
     Vec3 _viewUp{0, 1, 0};
     Vec4 _frustum[6];
-    float _pixelsAtUnitDepth = 1000; // screen pixels of one world unit at depth 1
+    float _pixelsAtUnitDepth = 1000;  // screen pixels of one world unit at depth 1
     bool _haveLight = false;
     Vec3 _toLight{0};
     Vec3 _lightColor{1};
     std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
     std::vector<Batch> _batches;
-    std::vector<Instance> _instances; // uploaded: batches first, then see-through meshes
+    std::vector<Instance> _instances;  // uploaded: batches first, then see-through meshes
     std::vector<Instance> _seeThroughInstances;
     std::vector<SeeThrough> _seeThrough;
     std::vector<ColorVertex> _dynamic;
     Stats _stats;
 };
 
-} // namespace wisp
+}  // namespace wisp

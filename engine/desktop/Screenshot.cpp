@@ -28,4 +28,4 @@ bool Screenshot::Capture(int width, int height, const std::filesystem::path& fil
     return true;
 }
 
-} // namespace wisp
+}  // namespace wisp

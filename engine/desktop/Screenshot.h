@@ -12,4 +12,4 @@ public:
     static bool Capture(int width, int height, const std::filesystem::path& file, std::string& error);
 };
 
-} // namespace wisp
+}  // namespace wisp

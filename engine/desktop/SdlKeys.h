@@ -9,4 +9,4 @@ namespace wisp {
 // Key::None for keys the engine does not know.
 Key KeyFromSdl(SDL_Keycode code);
 
-} // namespace wisp
+}  // namespace wisp

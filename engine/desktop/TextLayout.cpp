@@ -4,8 +4,8 @@ namespace wisp {
 namespace {
 
 struct Line {
-    size_t begin, end; // code point range, end exclusive
-    float width;       // at kBakeSize
+    size_t begin, end;  // code point range, end exclusive
+    float width;        // at kBakeSize
 };
 
 float Advance(Font& font, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
@@ -38,7 +38,7 @@ std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float
                     cut = i - 1;
                     break;
                 }
-            if (cut == end) { // no space that fits: break at the first space, or not at all
+            if (cut == end) {  // no space that fits: break at the first space, or not at all
                 for (size_t i = lineStart + 1; i < end; ++i)
                     if (cps[i] == ' ') {
                         cut = i;
@@ -57,7 +57,7 @@ std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint32_t> TextLayout::Decode(std::string_view s) {
     std::vector<uint32_t> out;
@@ -105,8 +105,8 @@ std::vector<PlacedGlyph> TextLayout::Place(Font& font, std::string_view utf8, co
     std::vector<Line> lines = BreakLines(font, cps, rect.width() / scale + 0.01f, wrap);
 
     int a = int(alignment);
-    int column = a % 3; // left, centre, right
-    int row = a / 3;    // upper, middle, lower
+    int column = a % 3;  // left, centre, right
+    int row = a / 3;     // upper, middle, lower
     float lineHeight = font.lineHeight() * scale;
     float blockHeight = lineHeight * float(lines.size() - 1) + (font.ascent() - font.descent()) * scale;
     float top = row == 0 ? rect.max.y : row == 1 ? rect.center().y + blockHeight * 0.5f : rect.min.y + blockHeight;
@@ -118,9 +118,10 @@ std::vector<PlacedGlyph> TextLayout::Place(Font& font, std::string_view utf8, co
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph& g = font.GetGlyph(cps[i]);
             if (g.visible)
-                out.push_back({Rect{{x + g.x0 * scale, baseline + g.y0 * scale}, {x + g.x1 * scale, baseline + g.y1 * scale}},
-                               {g.u0, g.v0},
-                               {g.u1, g.v1}});
+                out.push_back(
+                    {Rect{{x + g.x0 * scale, baseline + g.y0 * scale}, {x + g.x1 * scale, baseline + g.y1 * scale}},
+                     {g.u0, g.v0},
+                     {g.u1, g.v1}});
             x += g.advance * scale;
             if (i + 1 < line.end) x += font.Kerning(cps[i], cps[i + 1]) * scale;
         }
@@ -129,4 +130,4 @@ std::vector<PlacedGlyph> TextLayout::Place(Font& font, std::string_view utf8, co
     return out;
 }
 
-} // namespace wisp
+}  // namespace wisp

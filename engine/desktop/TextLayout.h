@@ -12,7 +12,7 @@
 namespace wisp {
 
 struct PlacedGlyph {
-    Rect quad; // screen pixels, y up
+    Rect quad;  // screen pixels, y up
     Vec2 uvTopLeft;
     Vec2 uvBottomRight;
 };
@@ -28,4 +28,4 @@ public:
     static std::vector<uint32_t> Decode(std::string_view utf8);
 };
 
-} // namespace wisp
+}  // namespace wisp

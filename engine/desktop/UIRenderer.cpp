@@ -19,13 +19,15 @@ bool IsWidgetBackground(const Component* source) {
 Rect FitAspect(const Rect& r, float aspect) {
     if (aspect <= 0) return r;
     Vec2 size = r.size();
-    if (size.x / size.y > aspect) size.x = size.y * aspect;
-    else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+        size.x = size.y * aspect;
+    else
+        size.y = size.x / aspect;
     Vec2 c = r.center();
     return {c - size * 0.5f, c + size * 0.5f};
 }
 
-} // namespace
+}  // namespace
 
 void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
     for (const UIDrawItem& item : items) {
@@ -90,4 +92,4 @@ void UIRenderer::DrawImage(const UIDrawItem& item) {
     _batch.Image(rect, texture, uvAt(rect.min), uvAt(rect.max), item.color);
 }
 
-} // namespace wisp
+}  // namespace wisp

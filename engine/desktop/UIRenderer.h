@@ -13,7 +13,8 @@ namespace wisp {
 
 class UIRenderer {
 public:
-    UIRenderer(QuadBatch& batch, GpuTextureCache& textures, Font& font) : _batch(batch), _textures(textures), _font(font) {}
+    UIRenderer(QuadBatch& batch, GpuTextureCache& textures, Font& font)
+        : _batch(batch), _textures(textures), _font(font) {}
 
     // Adds the items to the batch (between its Begin and End).
     void Draw(const std::vector<UIDrawItem>& items);
@@ -25,4 +26,4 @@ private:
     Font& _font;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -19,12 +19,11 @@ SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, int sample
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }
 
-} // namespace
+}  // namespace
 
 bool Window::DisplayAvailable(std::string& reason) {
     const char* x11 = std::getenv("DISPLAY");
@@ -64,13 +63,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr; // the destructor closes the window
+        return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    w->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (vsync ? ", vsync" : ", no vsync"));
     return w;
 }
 
@@ -117,7 +116,7 @@ double Window::refreshPeriod() const {
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
-} // namespace wisp
+}  // namespace wisp
 
 #if defined(__SANITIZE_ADDRESS__)
 // libdbus, which SDL's video starts, keeps one buffer it never frees; leak checks of sanitizer

@@ -15,7 +15,6 @@ struct WindowOptions {
     // 0: the default size for the display.
     int width = 0;
     int height = 0;
-    bool hidden = false;
     bool vsync = true;
     // Multisampling; the window falls back to none when the driver refuses. Off by default:
     // a software rasteriser pays for every sample.
@@ -45,19 +44,16 @@ public:
     Vec2 ToPhoneScreen(float windowX, float windowY) const;
 
     void ToggleFullscreen();
-    bool fullscreen() const { return _fullscreen; }
     // Seconds one display refresh lasts (1/60 when unknown).
     double refreshPeriod() const;
     // Shows the frame; waits for the display when vsync works.
     void Swap();
-    bool vsync() const { return _vsync; }
 
 private:
     Window() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _fullscreen = false;
-    bool _vsync = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 using namespace wisp;
 namespace fs = std::filesystem;
@@ -31,7 +31,8 @@ std::shared_ptr<AudioClip> Tone(float seconds, int frequency = 22050, float ampl
     int frames = int(seconds * float(frequency));
     auto clip = std::make_shared<AudioClip>("tone", frames, 1, frequency);
     std::vector<float> samples(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) samples[size_t(i)] = amplitude * std::sin(float(i) * 440.0f * 6.2831853f / float(frequency));
+    for (int i = 0; i < frames; ++i)
+        samples[size_t(i)] = amplitude * std::sin(float(i) * 440.0f * 6.2831853f / float(frequency));
     clip->SetData(samples);
     return clip;
 }
@@ -57,7 +58,7 @@ void InChild(const std::function<std::string()>& scenario) {
         testing::ExitedWithCode(0), "");
 }
 
-#define CHECK_OR_RETURN(condition, text)                                                                               \
+#define CHECK_OR_RETURN(condition, text) \
     if (!(condition)) return std::string(text)
 
 TEST(AudioDevice, SourceGoesThroughPlayingPausedResumedStopped) {
@@ -143,7 +144,7 @@ TEST(AudioDevice, WaveOutputRecordsWhatPlays) {
             CHECK_OR_RETURN(device->State(voice) == VoiceState::Playing, "the voice is not playing");
             Wait(0.6, [&] { device->Update(); });
             CHECK_OR_RETURN(device->State(voice) == VoiceState::Stopped, "the voice did not end");
-        } // closing the device finishes the file
+        }  // closing the device finishes the file
         SF_INFO info{};
         SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
         CHECK_OR_RETURN(file, "no readable wave file");
@@ -175,4 +176,4 @@ TEST(AudioDevice, WithoutADeviceTheGameRunsOnMute) {
     });
 }
 
-} // namespace
+}  // namespace

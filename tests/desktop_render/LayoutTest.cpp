@@ -19,7 +19,7 @@ TEST(PhoneScreenTest, FitsCentredAndMapsTheMouse) {
     EXPECT_EQ(exact.width, 540);
     EXPECT_EQ(exact.height, 1170);
 
-    PixelRect wide = PhoneScreen::Fit(1920, 1080); // fullscreen on a landscape monitor
+    PixelRect wide = PhoneScreen::Fit(1920, 1080);  // fullscreen on a landscape monitor
     EXPECT_EQ(wide.height, 1080);
     EXPECT_EQ(wide.width, 498);
     EXPECT_EQ(wide.x, (1920 - 498) / 2);
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TextLayoutTest, WrapsAtSpacesToTheWidthAndAligns) {
     Rect box{{0, 0}, {400, 1000}};
-    const float pad = Font::kPadding * 60 / Font::kBakeSize; // glyph quads carry the distance field's margin
+    const float pad = Font::kPadding * 60 / Font::kBakeSize;  // glyph quads carry the distance field's margin
     auto oneLine = TextLayout::Place(*font, "Play", box, 60, TextAnchor::UpperLeft);
     ASSERT_EQ(oneLine.size(), 4u);
     EXPECT_GE(oneLine.front().quad.min.x, -pad);
@@ -69,7 +69,7 @@ TEST_F(TextLayoutTest, WrapsAtSpacesToTheWidthAndAligns) {
         rightmost = std::max(rightmost, g.quad.max.x);
     }
     EXPECT_LE(rightmost, 400 + pad);
-    EXPECT_LT(lowest, 1000 - 2 * 60); // three lines or more
+    EXPECT_LT(lowest, 1000 - 2 * 60);  // three lines or more
 
     auto centred = TextLayout::Place(*font, "Hi", box, 60, TextAnchor::MiddleCenter);
     float left = centred.front().quad.min.x, right = centred.back().quad.max.x;
@@ -86,7 +86,9 @@ TEST_F(TextLayoutTest, NewlinesBreakAndBrokenUtf8ShowsAReplacement) {
 
     EXPECT_EQ(TextLayout::Decode("h\xC3\xA9"), (std::vector<uint32_t>{'h', 0xE9}));
     EXPECT_EQ(TextLayout::Decode("a\xC3"), (std::vector<uint32_t>{'a', 0xFFFD}));
-    EXPECT_EQ(TextLayout::Decode("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(TextLayout::Decode("\xFF"
+                                 "b"),
+              (std::vector<uint32_t>{0xFFFD, 'b'}));
     // Each glyph is rendered once, however often it is drawn.
     size_t glyphs = font->glyphCount();
     TextLayout::Place(*font, "A\nA", {{0, 0}, {1000, 1000}}, 50, TextAnchor::UpperLeft);
@@ -116,7 +118,8 @@ TEST(ImageFillTest, RadialFillsCoverTheirShareOfASquare) {
                    Case{FillMethod::Radial180, 3, false, 1.0f}, Case{FillMethod::Radial90, 0, true, 0.5f},
                    Case{FillMethod::Radial90, 2, false, 1.0f}}) {
         auto fan = ImageFill::RadialFan(square, c.method, c.origin, c.amount, c.clockwise);
-        EXPECT_NEAR(Area(fan), c.amount * 10000, 1) << int(c.method) << " origin " << c.origin << " amount " << c.amount;
+        EXPECT_NEAR(Area(fan), c.amount * 10000, 1)
+            << int(c.method) << " origin " << c.origin << " amount " << c.amount;
         for (Vec2 p : fan) EXPECT_TRUE(Rect({Vec2(-0.01f), Vec2(100.01f)}).Contains(p));
     }
     EXPECT_TRUE(ImageFill::RadialFan(square, FillMethod::Radial360, 0, 0, true).empty());
@@ -134,9 +137,9 @@ TEST(MeshSimplifierTest, RoundShapesGetACoarseCopyOfTheSameSizeBoxesKeepTheirs) 
         ASSERT_TRUE(coarse) << Mesh::PrimitiveName(shape);
         EXPECT_EQ(coarse->Validate(), "");
         EXPECT_LT(coarse->triangles.size(), fine->triangles.size() * 6 / 10);
-        EXPECT_GT(coarse->triangles.size(), 3 * 24u); // still a shape, not a speck
+        EXPECT_GT(coarse->triangles.size(), 3 * 24u);  // still a shape, not a speck
         coarse->RecalculateBounds();
-        for (int axis = 0; axis < 3; ++axis) { // no bigger, and not much smaller
+        for (int axis = 0; axis < 3; ++axis) {  // no bigger, and not much smaller
             EXPECT_LE(coarse->boundsMax()[axis], fine->boundsMax()[axis] + 1e-4f);
             EXPECT_GT(coarse->boundsMax()[axis], fine->boundsMax()[axis] * 0.8f);
         }
@@ -158,7 +161,7 @@ TEST(GamepadHapticsTest, PresetsRumbleBrieflyAndWithoutAControllerAreRecorded) {
     GamepadHaptics::Rumble sharp = GamepadHaptics::ConstantRumble(1, 1, 0.5f);
     EXPECT_EQ(sharp.milliseconds, 500u);
     EXPECT_GT(sharp.high, sharp.low);
-    EXPECT_EQ(GamepadHaptics::ConstantRumble(2, 0, -1).milliseconds, 0u); // clamped, never negative
+    EXPECT_EQ(GamepadHaptics::ConstantRumble(2, 0, -1).milliseconds, 0u);  // clamped, never negative
 
     GamepadHaptics haptics;
     if (haptics.hasRumble()) GTEST_SKIP() << "a controller with rumble is connected";
@@ -170,4 +173,4 @@ TEST(GamepadHapticsTest, PresetsRumbleBrieflyAndWithoutAControllerAreRecorded) {
     EXPECT_FLOAT_EQ(haptics.played()[1].duration, 1.0f);
 }
 
-} // namespace
+}  // namespace

@@ -3,10 +3,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -69,7 +69,7 @@ TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
     Entity* label = Entity::Create("Label", canvas);
     auto* rt = label->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {100, 1900}; // phone pixels: the drawable's (50, 950) at half size
+    rt->anchoredPosition = {100, 1900};  // phone pixels: the drawable's (50, 950) at half size
     rt->sizeDelta = {880, 300};
     auto* text = label->AddComponent<Text>();
     text->text = "HELLO";
@@ -87,7 +87,7 @@ TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
 
     auto yellow = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b < 0.3f; };
     EXPECT_GT(Count(50, 950, 490, 1100, yellow), 300);
-    EXPECT_EQ(Count(0, 0, 540, 900, yellow), 0); // the text stays in its rectangle
+    EXPECT_EQ(Count(0, 0, 540, 900, yellow), 0);  // the text stays in its rectangle
 }
 
 TEST_F(RenderTest, SeeThroughThingsBlendFarthestFirst) {
@@ -106,12 +106,13 @@ TEST_F(RenderTest, SeeThroughThingsBlendFarthestFirst) {
 
 TEST_F(RenderTest, MeshesUploadOnceAndDrawInOneCallPerBatch) {
     auto red = Flat(colors::Red);
-    for (int i = 0; i < 20; ++i) Add("Box", PrimitiveType::Box, {float(i % 5) - 2, float(i / 5) - 2, 6}, Vec3(0.5f), red);
+    for (int i = 0; i < 20; ++i)
+        Add("Box", PrimitiveType::Box, {float(i % 5) - 2, float(i / 5) - 2, 6}, Vec3(0.5f), red);
     Add("Ball", PrimitiveType::Sphere, {0, 0, 3}, Vec3(0.5f), red);
     for (int frame = 0; frame < 5; ++frame) engine->Step();
 
     EXPECT_EQ(render->meshes().uploads(), 2);
-    EXPECT_EQ(render->sceneStats().drawCalls, 2); // twenty boxes share one instanced call
+    EXPECT_EQ(render->sceneStats().drawCalls, 2);  // twenty boxes share one instanced call
     EXPECT_EQ(render->sceneStats().instances, 21);
 }
 
@@ -135,8 +136,8 @@ TEST_F(RenderTest, SpritesLinesAndParticlesDrawWhereTheyAre) {
         for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {1, 0, 1, 1});
     Entity* picture = Entity::Create("Picture");
     picture->transform().SetPosition({-1, 0, 0});
-    picture->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>(texture); // 0.04 units a side
-    picture->transform().SetLocalScale(Vec3(25)); // one unit
+    picture->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>(texture);  // 0.04 units a side
+    picture->transform().SetLocalScale(Vec3(25));                                         // one unit
 
     auto* line = Entity::Create("Beam")->AddComponent<LineRenderer>();
     line->positions = {{1, -1, 0}, {1, 1, 0}};
@@ -161,7 +162,7 @@ TEST_F(RenderTest, SpritesLinesAndParticlesDrawWhereTheyAre) {
     EXPECT_TRUE(Near(Pixel(lx, ly), {0, 1, 0, 1}, 0.05f));
     auto [sx, sy] = at(0, -1.5f);
     Color spark = Pixel(sx, sy);
-    EXPECT_GT(spark.r, 0.5f); // the dot's soft centre over the clear colour
+    EXPECT_GT(spark.r, 0.5f);  // the dot's soft centre over the clear colour
     EXPECT_GT(spark.g, 0.5f);
 }
 
@@ -170,15 +171,15 @@ TEST_F(RenderTest, TrailsLieWhereTheEntityWent) {
     auto* trail = comet->AddComponent<TrailRenderer>();
     trail->startWidth = trail->endWidth = 0.3f;
     trail->colorGradient = Gradient(colors::Red, colors::Red);
-    for (int i = 0; i <= 20; ++i) { // from the left edge to the middle
+    for (int i = 0; i <= 20; ++i) {  // from the left edge to the middle
         comet->transform().SetPosition({-1.2f + 0.06f * float(i), 0.5f, 0});
         engine->Step();
     }
     auto red = [](const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
     int y = int(585 + 0.5f * 202.6f);
-    EXPECT_TRUE(red(Pixel(int(270 - 1.0f * 202.6f), y))); // where it passed
+    EXPECT_TRUE(red(Pixel(int(270 - 1.0f * 202.6f), y)));  // where it passed
     EXPECT_TRUE(red(Pixel(int(270 - 0.3f * 202.6f), y)));
-    EXPECT_FALSE(red(Pixel(int(270 + 0.4f * 202.6f), y))); // where it never went
+    EXPECT_FALSE(red(Pixel(int(270 + 0.4f * 202.6f), y)));  // where it never went
 }
 
 TEST_F(RenderTest, FilledImagesShowTheirShare) {
@@ -213,4 +214,4 @@ TEST_F(RenderTest, FilledImagesShowTheirShare) {
     EXPECT_FALSE(blue(Pixel(100, 200)));
 }
 
-} // namespace
+}  // namespace

@@ -7,14 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,9 @@ fs::path Program() {
     return fs::path(dir ? dir : ".") / "app" / "wisprun";
 }
 
-uint32_t BigEndian(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndian(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 TEST(Screenshot, WisprunWritesAPngOfTheWindowSize) {
     WISP_REQUIRE_DISPLAY();
@@ -34,8 +38,14 @@ TEST(Screenshot, WisprunWritesAPngOfTheWindowSize) {
     fs::create_directories(dir);
     fs::path png = dir / "shot.png";
 
+    fs::path output = dir / "output.txt"; // what the program said, for a failure message
     pid_t pid = fork();
     if (pid == 0) {
+        int log = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) {
+            dup2(log, 1);
+            dup2(log, 2);
+        }
         setenv("ALSOFT_DRIVERS", "null", 1);
         std::string program = Program().string(), file = png.string(), data = (dir / "data").string();
         execl(program.c_str(), program.c_str(), "--screenshot", file.c_str(), "--frames", "5", "--data-dir",
@@ -44,11 +54,13 @@ TEST(Screenshot, WisprunWritesAPngOfTheWindowSize) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream said(output);
+    std::string text((std::istreambuf_iterator<char>(said)), {});
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
 
     std::ifstream in(png, std::ios::binary);
-    ASSERT_TRUE(in) << "no PNG at " << png;
+    ASSERT_TRUE(in) << "no PNG at " << png << "\n" << text;
     std::array<unsigned char, 24> header{};
     in.read(reinterpret_cast<char*>(header.data()), header.size());
     ASSERT_EQ(in.gcount(), 24);
@@ -65,4 +77,4 @@ TEST(Screenshot, WisprunWritesAPngOfTheWindowSize) {
     fs::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

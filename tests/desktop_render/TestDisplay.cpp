@@ -1,11 +1,11 @@
 #include "TestDisplay.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace wisp::test {
 namespace {
@@ -70,7 +70,7 @@ private:
     pid_t _pid = -1;
 };
 
-} // namespace
+}  // namespace
 
 bool EnsureDisplay(std::string& reason) {
     static std::string failure;
@@ -84,4 +84,4 @@ bool EnsureDisplay(std::string& reason) {
     return ready;
 }
 
-} // namespace wisp::test
+}  // namespace wisp::test

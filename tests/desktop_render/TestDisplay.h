@@ -8,11 +8,11 @@ namespace wisp::test {
 // True with DISPLAY set once a display is up; otherwise false and `reason` says why.
 bool EnsureDisplay(std::string& reason);
 
-} // namespace wisp::test
+}  // namespace wisp::test
 
 // Skips the test (not fails it) where no X server can run.
-#define WISP_REQUIRE_DISPLAY()                                                                                         \
-    do {                                                                                                               \
-        std::string why_;                                                                                              \
-        if (!wisp::test::EnsureDisplay(why_)) GTEST_SKIP() << "no X server can run here: " << why_;                    \
+#define WISP_REQUIRE_DISPLAY()                                                                      \
+    do {                                                                                            \
+        std::string why_;                                                                           \
+        if (!wisp::test::EnsureDisplay(why_)) GTEST_SKIP() << "no X server can run here: " << why_; \
     } while (0)

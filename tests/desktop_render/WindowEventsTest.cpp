@@ -50,7 +50,7 @@ protected:
 
 TEST_F(WindowEventsTest, MinimisingPausesAndRestoringResumes) {
     EventPump pump(*window);
-    pump.Pump(*engine); // whatever the display said on opening
+    pump.Pump(*engine);  // whatever the display said on opening
     auto* probe = Entity::Create("Probe")->AddComponent<PauseProbe>();
     std::vector<bool> heard;
     engine->onPause.Add([&heard](bool paused) { heard.push_back(paused); });
@@ -91,7 +91,7 @@ TEST_F(WindowEventsTest, MouseDragIsThePointerOnThePhoneScreenWithYUp) {
     pump.Pump(*engine);
     int w = 0, h = 0;
     window->Size(w, h);
-    PushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 4); // upper half of the window
+    PushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 4);  // upper half of the window
     pump.Pump(*engine);
     engine->Step();
     EXPECT_TRUE(Input::GetPointerDown());
@@ -146,16 +146,16 @@ TEST_F(WindowEventsTest, PressesOnAFullScreenAdGoToTheAdAndItsCloseButtonClosesI
     EventPump pump(*window);
     int w = 0, h = 0;
     window->Size(w, h);
-    auto press = [&](float nx, float ny) { // normalised, y up
+    auto press = [&](float nx, float ny) {  // normalised, y up
         int x = int(nx * float(w)), y = int((1 - ny) * float(h));
         PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         PushMouse(SDL_MOUSEBUTTONUP, x, y);
         pump.Pump(*engine);
         engine->Step();
     };
-    press(0.5f, 0.5f); // on the ad itself
+    press(0.5f, 0.5f);  // on the ad itself
     EXPECT_FALSE(Input::GetPointerDown()) << "the game saw a press meant for the ad";
-    engine->Advance(1.2); // the close button appears
+    engine->Advance(1.2);  // the close button appears
     ASSERT_TRUE(ads.overlay().closeButtonVisible);
     NormalisedRect close = ads.overlay().closeButton;
     press(close.x + close.width / 2, close.y + close.height / 2);
@@ -165,4 +165,4 @@ TEST_F(WindowEventsTest, PressesOnAFullScreenAdGoToTheAdAndItsCloseButtonClosesI
     EXPECT_EQ(clicked, 1);
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ protected:
         options.width = 540;
         options.height = 1170;
         options.vsync = false;
-        options.samples = 0; // exact pixels
+        options.samples = 0;  // exact pixels
         std::string error;
         window = wisp::Window::Create(options, error);
         ASSERT_TRUE(window) << error;
@@ -31,14 +31,15 @@ protected:
         render = engine->AddSystem(std::move(system));
     }
     void TearDown() override {
-        engine.reset(); // its GPU objects go while the context lives
+        engine.reset();  // its GPU objects go while the context lives
         window.reset();
     }
 
     // A drawable pixel (x right, y up from the bottom) of the frame drawn last, before it is shown.
     wisp::Color Pixel(int x, int y) const;
     // How many pixels of the box [x0, x1) × [y0, y1) satisfy `test`.
-    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const {
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F test) const {
         int n = 0;
         for (const wisp::Color& c : Region(x0, y0, x1, y1)) n += test(c) ? 1 : 0;
         return n;
