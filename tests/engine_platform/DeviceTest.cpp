@@ -4,6 +4,7 @@
 #include "engine/platform/DesktopAdvertisingId.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/InstallIdentifier.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ namespace {
 using namespace wisp;
 namespace fs = std::filesystem;
 
-class InstallFolder : public testing::Test {
-protected:
-    fs::path folder = fs::temp_directory_path() /
-                      ("wisp-device-" + std::to_string(::getpid()) + "-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(folder); }
-    void TearDown() override { fs::remove_all(folder); }
-};
+using InstallFolder = TestFolder;
 
 TEST_F(InstallFolder, DeviceIdentifierIsStableAcrossInstancesAndDiffersPerInstall) {
     std::string first = DesktopDevice(folder).uniqueIdentifier();

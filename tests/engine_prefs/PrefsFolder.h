@@ -1,23 +1,10 @@
 #pragma once
-// A fresh, empty folder per test inside the test program's data folder.
-#include "engine/platform/DataFolder.h"
-
-#include <gtest/gtest.h>
+// A fresh, empty folder per test for a preferences store.
+#include "support/TestFolder.h"
 
 #include <filesystem>
-#include <string>
 
-class PrefsFolder : public testing::Test {
+class PrefsFolder : public TestFolder {
 protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = wisp::DataFolder::Path() / (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::filesystem::path file() const { return folder / "prefs.sqlite"; }
-
-    std::filesystem::path folder;
 };

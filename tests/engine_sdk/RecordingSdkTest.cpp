@@ -6,6 +6,7 @@
 #include "engine/sdk/LocalAnalyticsSdk.h"
 #include "engine/sdk/LocalAttributionSdk.h"
 #include "engine/sdk/LocalSocialSdk.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,11 @@
 namespace {
 
 using namespace wisp;
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class RecordingSdkTest : public testing::Test {
+class RecordingSdkTest : public TestFolder {
 protected:
     Engine engine;
-    fs::path folder = fs::temp_directory_path() /
-                      ("wisp-sdk-" + std::to_string(::getpid()) + "-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(folder); }
-    void TearDown() override { fs::remove_all(folder); }
 };
 
 TEST_F(RecordingSdkTest, AnalyticsEventsAreJsonLinesWithOrderedParameters) {

@@ -1,29 +1,25 @@
 #include "kit/core/ADataManager.h"
 
-#include "engine/platform/DataFolder.h"
 #include "engine/prefs/Preferences.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <optional>
 
 using ks::ADataManager;
 using wisp::Preferences;
-namespace fs = std::filesystem;
 
-class ADataManagerTest : public testing::Test {
+class ADataManagerTest : public TestFolder {
 protected:
     void SetUp() override {
-        folder = wisp::DataFolder::Path() / testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TestFolder::SetUp();
         Preferences::Open(folder);
     }
     void TearDown() override {
         Preferences::Close();
-        fs::remove_all(folder);
+        TestFolder::TearDown();
     }
 
     // The value under a key as the database file holds it, read past the store.
@@ -40,8 +36,6 @@ protected:
         sqlite3_close(db);
         return value;
     }
-
-    fs::path folder;
 };
 
 TEST_F(ADataManagerTest, KeysAreDecoratedWithTheVersion) {

@@ -4,12 +4,12 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/sdk/LocalAnalyticsSdk.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,10 @@
 #include <string>
 #include <vector>
 
-class KitFixture : public testing::Test {
+class KitFixture : public TestFolder {
 protected:
     void SetUp() override {
-        folder = wisp::DataFolder::Path() /
-                 ("kit-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        TestFolder::SetUp();
         wisp::Preferences::Open(folder);
         // Tests change the shared configuration asset; each starts from the file.
         wisp::Resources::ClearCache();
@@ -35,7 +32,7 @@ protected:
         Quit();
         wisp::Preferences::Close();
         wisp::Resources::ClearCache();
-        std::filesystem::remove_all(folder);
+        TestFolder::TearDown();
     }
 
     // A fresh engine, then the start-up hook; the hub's first frame has not run yet.
@@ -91,7 +88,6 @@ protected:
         return int(std::count(names.begin(), names.end(), name));
     }
 
-    std::filesystem::path folder;
     std::unique_ptr<wisp::Engine> engine;
 };
 
