@@ -51,9 +51,11 @@ void DesktopRenderSystem::Render() {
     Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
 
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0.04f, 0.04f, 0.05f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.width != dw || view.height != dh) {  // dark bars beside the phone screen
+        glViewport(0, 0, dw, dh);
+        glClearColor(0.04f, 0.04f, 0.05f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);

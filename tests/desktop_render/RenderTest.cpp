@@ -16,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <SDL.h>
+
 using namespace wisp;
 
 namespace {
@@ -88,6 +90,25 @@ TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
     auto yellow = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b < 0.3f; };
     EXPECT_GT(Count(50, 950, 490, 1100, yellow), 300);
     EXPECT_EQ(Count(0, 0, 540, 900, yellow), 0);  // the text stays in its rectangle
+}
+
+TEST_F(RenderTest, AWideWindowShowsThePhoneScreenBetweenDarkBars) {
+    SDL_SetWindowSize(window->handle(), 1000, 1170);
+    for (int i = 0; i < 50; ++i) {  // the X server applies the size a moment later
+        int w = 0, h = 0;
+        window->DrawableSize(w, h);
+        if (w == 1000) break;
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    engine->Step();
+    PixelRect view = window->Viewport();
+    EXPECT_EQ(view.width, 540);
+    EXPECT_EQ(view.x, 230);
+    EXPECT_TRUE(Near(Pixel(500, 585), kClear));
+    Color bar = Pixel(100, 585);
+    EXPECT_LT(bar.r + bar.g + bar.b, 0.2f);
+    EXPECT_LT(Pixel(900, 585).b, 0.1f);
 }
 
 TEST_F(RenderTest, SeeThroughThingsBlendFarthestFirst) {
