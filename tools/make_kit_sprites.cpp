@@ -1,7 +1,7 @@
 // Draws the kit's sprites into content/Sprites/: a flag per language under I18n/ and the
 // settings window's icons under Kit/.
 //
-//   g++ -std=c++20 -O2 tools/make_kit_sprites.cpp -o /tmp/make_kit_sprites && /tmp/make_kit_sprites content
+//   cmake --build build/release --target make_kit_sprites && build/release/tools/make_kit_sprites content
 //
 // Shapes are tested at 4 x 4 points per pixel, so edges come out smooth; a re-run gives the
 // same files.

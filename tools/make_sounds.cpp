@@ -1,6 +1,6 @@
 // Synthesises the game's sound effects and its music loop into content/Sounds/.
 //
-//   g++ -std=c++20 -O2 tools/make_sounds.cpp -lsndfile -o /tmp/make_sounds && /tmp/make_sounds content
+//   cmake --build build/release --target make_sounds && build/release/tools/make_sounds content
 //
 // Everything is generated from a fixed seed, so a re-run gives the same files.
 #include <sndfile.h>
