@@ -63,11 +63,12 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     return true;
 }
 
-GLint GlProgram::Uniform(const char* name) {
+GLint GlProgram::Uniform(std::string_view name) {
     auto it = _uniforms.find(name);
     if (it != _uniforms.end()) return it->second;
-    GLint location = glGetUniformLocation(_program, name);
-    _uniforms.emplace(name, location);
+    std::string key(name);  // the driver wants it terminated
+    GLint location = glGetUniformLocation(_program, key.c_str());
+    _uniforms.emplace(std::move(key), location);
     return location;
 }
 

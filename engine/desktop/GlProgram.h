@@ -1,8 +1,11 @@
 #pragma once
-// A linked GLSL program with its uniforms looked up by name once.
+// A linked GLSL program with its uniforms looked up by name once: later look-ups by the
+// same name neither ask the driver nor allocate.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace wisp {
@@ -19,11 +22,15 @@ public:
     GLuint id() const { return _program; }
     void Use() const { glUseProgram(_program); }
     // -1 for uniforms the driver optimised away.
-    GLint Uniform(const char* name);
+    GLint Uniform(std::string_view name);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
     GLuint _program = 0;
-    std::unordered_map<std::string, GLint> _uniforms;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> _uniforms;
 };
 
 }  // namespace wisp

@@ -23,9 +23,11 @@ Vec2 Exit(const Rect& r, Vec2 from, float angle) {
 
 }  // namespace
 
-std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int origin, float amount, bool clockwise) {
+void ImageFill::RadialFan(const Rect& r, FillMethod method, int origin, float amount, bool clockwise,
+                          std::vector<Vec2>& fan) {
+    fan.clear();
     amount = std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0 || r.width() <= 0 || r.height() <= 0) return {};
+    if (amount <= 0 || r.width() <= 0 || r.height() <= 0) return;
     origin = ((origin % 4) + 4) % 4;
     Vec2 pivot = r.center();
     float sweep = 2 * kPi;
@@ -55,7 +57,13 @@ std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int ori
     float covered = sweep * amount;
 
     // Angles to visit, as distances along the sweep: its ends and the corners inside it.
-    std::vector<float> steps{0, covered};
+    float steps[6] = {0, covered};  // kept in order as they come
+    size_t count = 2;
+    auto insert = [&](float s) {
+        size_t i = count++;
+        for (; i > 0 && steps[i - 1] > s; --i) steps[i] = steps[i - 1];
+        steps[i] = s;
+    };
     const Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
     for (const Vec2& c : corners) {
         Vec2 d = c - pivot;
@@ -63,13 +71,11 @@ std::vector<Vec2> ImageFill::RadialFan(const Rect& r, FillMethod method, int ori
         float s = (std::atan2(d.y, d.x) - start) * direction;
         s = std::fmod(s, 2 * kPi);
         if (s < 0) s += 2 * kPi;
-        if (s > 1e-5f && s < covered - 1e-5f) steps.push_back(s);
+        if (s > 1e-5f && s < covered - 1e-5f) insert(s);
     }
-    std::sort(steps.begin(), steps.end());
 
-    std::vector<Vec2> fan{pivot};
-    for (float s : steps) fan.push_back(Exit(r, pivot, start + direction * s));
-    return fan;
+    fan.push_back(pivot);
+    for (size_t i = 0; i < count; ++i) fan.push_back(Exit(r, pivot, start + direction * steps[i]));
 }
 
 }  // namespace wisp

@@ -13,8 +13,10 @@ namespace wisp {
 
 class ImageFill {
 public:
-    // Empty when nothing shows; the whole rectangle (as a fan) at amount 1.
-    static std::vector<Vec2> RadialFan(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise);
+    // Into `fan` (replacing what it held): empty when nothing shows; the whole rectangle (as a
+    // fan) at amount 1.
+    static void RadialFan(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise,
+                          std::vector<Vec2>& fan);
 };
 
 }  // namespace wisp

@@ -1,7 +1,5 @@
 #include "engine/desktop/QuadBatch.h"
 
-#include "engine/desktop/TextLayout.h"
-
 #include <cstddef>
 
 namespace wisp {
@@ -132,7 +130,7 @@ void QuadBatch::Fan(const std::vector<Vec2>& points, const std::vector<Vec2>& uv
 void QuadBatch::Text(Font& font, std::string_view utf8, const Rect& r, float size, TextAnchor alignment,
                      const Color& color, bool wrap) {
     if (color.a <= 0) return;
-    std::vector<PlacedGlyph> glyphs = TextLayout::Place(font, utf8, r, size, alignment, wrap);
+    const std::vector<PlacedGlyph>& glyphs = _layout.Place(font, utf8, r, size, alignment, wrap);
     if (glyphs.empty()) return;
     // The atlas id never changes, only its contents: uploads wait for the flush.
     if (_font != &font) {

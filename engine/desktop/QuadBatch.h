@@ -2,8 +2,10 @@
 // Batched 2D drawing on the phone screen (pixels, y up from the bottom-left): plain, rounded
 // and textured rectangles, textured polygons and distance-field text. Shapes are collected in
 // order and drawn in as few calls as the textures allow, so what is added later lies on top.
+// Its buffers outlive the frame: drawing a frame like the last one allocates nothing.
 #include "engine/desktop/Font.h"
 #include "engine/desktop/GlProgram.h"
+#include "engine/desktop/TextLayout.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
@@ -56,7 +58,8 @@ private:
     GLuint _white = 0;
     GLuint _texture = 0;
     Font* _font = nullptr;  // whose atlas may need uploading before a flush
-    std::vector<Vertex> _vertices;
+    std::vector<Vertex> _vertices;  // kept between frames
+    TextLayout _layout;
     Vec2 _size{1};
     int _drawCalls = 0;
     int _lastDrawCalls = 0;

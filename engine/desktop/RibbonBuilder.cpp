@@ -13,8 +13,8 @@ void RibbonBuilder::Strip(const std::vector<Vec3>& points, const std::vector<flo
                           const std::vector<Color>& colors, const Vec3& eye, std::vector<ColorVertex>& out) {
     size_t n = points.size();
     if (n < 2 || widths.size() != n || colors.size() != n) return;
-    std::vector<Vec3> sides(n);
-    for (size_t i = 0; i < n; ++i) {
+    // Half the width across the ribbon at point i, facing the eye.
+    auto sideAt = [&](size_t i) {
         Vec3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
         Vec3 toEye = eye - points[i];
         Vec3 side = glm::cross(tangent, toEye);
@@ -23,15 +23,17 @@ void RibbonBuilder::Strip(const std::vector<Vec3>& points, const std::vector<flo
             side = glm::cross(tangent, Vec3(0, 1, 0));
             length = glm::length(side);
         }
-        sides[i] = length < 1e-6f ? Vec3(0) : side / length * (widths[i] * 0.5f);
-    }
+        return length < 1e-6f ? Vec3(0) : side / length * (widths[i] * 0.5f);
+    };
+    Vec3 side0 = sideAt(0);
     for (size_t i = 0; i + 1 < n; ++i) {
+        Vec3 side1 = sideAt(i + 1);
         float u0 = float(i) / float(n - 1), u1 = float(i + 1) / float(n - 1);
-        Vec3 p[4] = {points[i] - sides[i], points[i + 1] - sides[i + 1], points[i + 1] + sides[i + 1],
-                     points[i] + sides[i]};
+        Vec3 p[4] = {points[i] - side0, points[i + 1] - side1, points[i + 1] + side1, points[i] + side0};
         Vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
         Color c[4] = {colors[i], colors[i + 1], colors[i + 1], colors[i]};
         PushQuad(p, uv, c, out);
+        side0 = side1;
     }
 }
 

@@ -15,7 +15,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <tuple>
 
 namespace wisp {
 namespace {
@@ -157,14 +158,13 @@ bool Mirrored(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0; }
 
 }  // namespace
 
-size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
-    size_t h = std::hash<const void*>()(k.mesh);
-    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(k.shading.texture);
-    mix(std::hash<float>()(k.shading.textureTransform.x) ^ std::hash<float>()(k.shading.textureTransform.y) << 1);
-    mix(std::hash<float>()(k.shading.textureTransform.z) ^ std::hash<float>()(k.shading.textureTransform.w) << 1);
-    mix(size_t(k.shading.lit) | size_t(k.mirrored) << 1 | size_t(k.coarse) << 2);
-    return h;
+bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
+    auto tie = [](const BatchKey& k) {
+        const Vec4& t = k.shading.textureTransform;
+        return std::tuple(reinterpret_cast<uintptr_t>(k.mesh), k.shading.texture, t.x, t.y, t.z, t.w, k.shading.lit,
+                          k.mirrored, k.coarse);
+    };
+    return tie(*this) < tie(o);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -272,33 +272,24 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& m
     }
     Shading shading = ShadingOf(material);
     bool mirrored = Mirrored(world);
+    Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    float depth = glm::dot(Vec3(world * Vec4((lo + hi) * 0.5f, 1)) - _eye, _viewForward);
     if (material.blend == BlendMode::Opaque) {
         bool coarse = pixels < kCoarseBelowPixels;
-        BatchKey key{mesh.get(), shading, mirrored, coarse};
-        auto [it, added] = _batchIndex.emplace(key, _batches.size());
-        if (added) _batches.push_back({mesh, shading, mirrored, coarse, {}, 0});
-        _batches[it->second].instances.push_back({world, {Vec3(material.color), 1}});
+        _opaque.push_back({{mesh.get(), shading, mirrored, coarse}, depth, mesh, {world, {Vec3(material.color), 1}}});
         return;
     }
-    Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-    Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
-    SeeThrough item{glm::dot(centre - _eye, _viewForward),
-                    material.blend,
-                    shading,
-                    mesh,
-                    mirrored,
-                    _seeThroughInstances.size(),
-                    0,
-                    0};
+    _seeThrough.push_back(
+        {depth, _seeThrough.size(), material.blend, shading, mesh, mirrored, _seeThroughInstances.size(), 0, 0});
     _seeThroughInstances.push_back({world, material.color});
-    _seeThrough.push_back(std::move(item));
 }
 
 void SceneRenderer::AddDynamic(size_t firstVertex, const Material* material, GLuint texture, const Vec3& centre,
                                BlendMode defaultBlend) {
     size_t count = _dynamic.size() - firstVertex;
     if (count == 0) return;
-    SeeThrough item{glm::dot(centre - _eye, _viewForward), defaultBlend, {}, nullptr, false, 0, firstVertex, count};
+    SeeThrough item{glm::dot(centre - _eye, _viewForward), _seeThrough.size(), defaultBlend, {}, nullptr, false, 0,
+                    firstVertex, count};
     if (material) {
         item.shading = ShadingOf(*material);
         if (material->blend != BlendMode::Opaque) item.blend = material->blend;
@@ -328,19 +319,20 @@ void SceneRenderer::AddLine(const Component& c, const Mat4& world) {
     if (n < 2) return;
     const Material* material = r.sharedMaterial().get();
     Color tint = material ? material->color : colors::White;
-    std::vector<Vec3> points(n);
-    std::vector<float> widths(n);
-    std::vector<Color> colours(n);
+    _ribbonPoints.clear();
+    _ribbonWidths.clear();
+    _ribbonColors.clear();
     Vec3 centre{0};
     for (size_t i = 0; i < n; ++i) {
         float t = float(i) / float(n - 1);
-        points[i] = r.useWorldSpace ? r.positions[i] : Vec3(world * Vec4(r.positions[i], 1));
-        widths[i] = glm::mix(r.startWidth, r.endWidth, t);
-        colours[i] = glm::mix(r.startColor, r.endColor, t) * tint;
-        centre += points[i] / float(n);
+        Vec3 point = r.useWorldSpace ? r.positions[i] : Vec3(world * Vec4(r.positions[i], 1));
+        _ribbonPoints.push_back(point);
+        _ribbonWidths.push_back(glm::mix(r.startWidth, r.endWidth, t));
+        _ribbonColors.push_back(glm::mix(r.startColor, r.endColor, t) * tint);
+        centre += point / float(n);
     }
     size_t first = _dynamic.size();
-    RibbonBuilder::Strip(points, widths, colours, _eye, _dynamic);
+    RibbonBuilder::Strip(_ribbonPoints, _ribbonWidths, _ribbonColors, _eye, _dynamic);
     AddDynamic(first, material, 0, centre, BlendMode::Transparent);
 }
 
@@ -352,22 +344,21 @@ void SceneRenderer::AddTrail(const Component& c, const Mat4& world) {
     Color tint = material ? material->color : colors::White;
     double now = Time::timeAsDouble();
     float life = std::max(r.time, 1e-4f);
+    _ribbonPoints.clear();
+    _ribbonWidths.clear();
+    _ribbonColors.clear();
+    auto add = [&](const Vec3& point, float age) {
+        _ribbonPoints.push_back(point);
+        _ribbonWidths.push_back(glm::mix(r.startWidth, r.endWidth, age));
+        _ribbonColors.push_back(r.colorGradient.Evaluate(age) * tint);
+    };
     // Newest first: the entity itself heads the trail.
-    std::vector<Vec3> points{Vec3(world[3])};
-    std::vector<float> ages{0};
-    for (auto it = trail.rbegin(); it != trail.rend(); ++it) {
-        points.push_back(it->position);
-        ages.push_back(std::clamp(float(now - it->time) / life, 0.0f, 1.0f));
-    }
-    std::vector<float> widths(points.size());
-    std::vector<Color> colours(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        widths[i] = glm::mix(r.startWidth, r.endWidth, ages[i]);
-        colours[i] = r.colorGradient.Evaluate(ages[i]) * tint;
-    }
+    add(Vec3(world[3]), 0);
+    for (auto it = trail.rbegin(); it != trail.rend(); ++it)
+        add(it->position, std::clamp(float(now - it->time) / life, 0.0f, 1.0f));
     size_t first = _dynamic.size();
-    RibbonBuilder::Strip(points, widths, colours, _eye, _dynamic);
-    AddDynamic(first, material, 0, points[points.size() / 2], BlendMode::Transparent);
+    RibbonBuilder::Strip(_ribbonPoints, _ribbonWidths, _ribbonColors, _eye, _dynamic);
+    AddDynamic(first, material, 0, _ribbonPoints[_ribbonPoints.size() / 2], BlendMode::Transparent);
 }
 
 void SceneRenderer::AddParticles(const Component& c, const Mat4& world) {
@@ -393,9 +384,11 @@ void SceneRenderer::Collect(const Entity& entity, const Mat4& parentWorld) {
             case Role::Mesh: {
                 const auto& r = static_cast<const MeshRendererBase&>(c);
                 if (!r.mesh) break;
-                std::vector<AssetRef<Material>> materials = r.sharedMaterials();
-                if (materials.empty()) AddMesh(r.mesh, DefaultMaterial(), world);
-                for (const auto& m : materials) AddMesh(r.mesh, m ? *m : DefaultMaterial(), world);
+                if (r.materialCount() == 0) AddMesh(r.mesh, DefaultMaterial(), world);
+                for (int i = 0; i < r.materialCount(); ++i) {
+                    const Material* m = r.sharedMaterialAt(i).get();
+                    AddMesh(r.mesh, m ? *m : DefaultMaterial(), world);
+                }
                 break;
             }
             case Role::Sprite:
@@ -466,7 +459,7 @@ void SceneRenderer::DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mi
 
 void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     _stats = {};
-    _batchIndex.clear();
+    _opaque.clear();
     _batches.clear();
     _instances.clear();
     _seeThroughInstances.clear();
@@ -500,19 +493,22 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
         _lightColor = Vec3(0.95f);
     }
 
-    // Nearest first, so the depth test spares the pixels of whatever lies behind.
-    auto nearer = [this](const Instance& a, const Instance& b) {
-        return glm::dot(Vec3(a.world[3]) - _eye, _viewForward) < glm::dot(Vec3(b.world[3]) - _eye, _viewForward);
-    };
-    for (Batch& b : _batches) std::sort(b.instances.begin(), b.instances.end(), nearer);
-    std::sort(_batches.begin(), _batches.end(),
-              [&](const Batch& a, const Batch& b) { return nearer(a.instances.front(), b.instances.front()); });
+    // Meshes of one batch side by side, nearest first, so the depth test spares the pixels of
+    // whatever lies behind; then the batches by their nearest mesh.
+    std::sort(_opaque.begin(), _opaque.end(), [](const Opaque& a, const Opaque& b) {
+        if (!(a.key == b.key)) return a.key < b.key;
+        return a.depth < b.depth;
+    });
+    for (size_t i = 0; i < _opaque.size(); ++i) {
+        const Opaque& o = _opaque[i];
+        if (i == 0 || !(o.key == _opaque[i - 1].key))
+            _batches.push_back({o.mesh, o.key.shading, o.key.mirrored, o.key.coarse, o.depth, i, 0});
+        ++_batches.back().count;
+        _instances.push_back(o.instance);
+    }
+    std::sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
 
     // One upload for every instance of the frame.
-    for (Batch& b : _batches) {
-        b.firstInstance = _instances.size();
-        _instances.insert(_instances.end(), b.instances.begin(), b.instances.end());
-    }
     size_t seeThroughBase = _instances.size();
     _instances.insert(_instances.end(), _seeThroughInstances.begin(), _seeThroughInstances.end());
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -553,14 +549,15 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     for (const Batch& b : _batches) {
         const GpuMesh* gpu = b.coarse ? _meshes.GetCoarse(b.mesh) : _meshes.Get(b.mesh);
         if (!gpu) continue;
-        DrawMesh(*gpu, b.shading, b.mirrored, b.firstInstance, b.instances.size());
-        if (b.coarse) _stats.coarse += int(b.instances.size());
+        DrawMesh(*gpu, b.shading, b.mirrored, b.firstInstance, b.count);
+        if (b.coarse) _stats.coarse += int(b.count);
     }
 
     // See-through things, farthest first, reading depth without writing it.
     if (!_seeThrough.empty()) {
-        std::stable_sort(_seeThrough.begin(), _seeThrough.end(),
-                         [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
+        std::sort(_seeThrough.begin(), _seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+        });
         glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_dynamic.size() * sizeof(ColorVertex)), _dynamic.data(),
                      GL_STREAM_DRAW);

@@ -64,21 +64,29 @@ private:
         bool mirrored;
         bool coarse;
         bool operator==(const BatchKey&) const = default;
+        bool operator<(const BatchKey& other) const;
     };
-    struct BatchKeyHash {
-        size_t operator()(const BatchKey& k) const;
+    // One opaque mesh of the frame; sorting these by key, then depth, lines up the batches.
+    struct Opaque {
+        BatchKey key;
+        float depth;
+        std::shared_ptr<Mesh> mesh;
+        Instance instance;
     };
+    // A run of opaque meshes drawn in one instanced call.
     struct Batch {
         std::shared_ptr<Mesh> mesh;
         Shading shading;
         bool mirrored = false;
         bool coarse = false;  // far away: the coarse copy will do
-        std::vector<Instance> instances;
+        float nearest = 0;
         size_t firstInstance = 0;  // in the frame's instance buffer
+        size_t count = 0;
     };
     // Something see-through, drawn alone in back-to-front order.
     struct SeeThrough {
         float depth;
+        size_t order;  // ties keep the scene's order
         BlendMode blend;
         Shading shading;
         // A mesh instance, or a range of the frame's dynamic vertices.
@@ -125,12 +133,17 @@ private:
     bool _haveLight = false;
     Vec3 _toLight{0};
     Vec3 _lightColor{1};
-    std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
+    // Every buffer below is cleared, never freed, so a warm frame allocates nothing.
+    std::vector<Opaque> _opaque;
     std::vector<Batch> _batches;
     std::vector<Instance> _instances;  // uploaded: batches first, then see-through meshes
     std::vector<Instance> _seeThroughInstances;
     std::vector<SeeThrough> _seeThrough;
     std::vector<ColorVertex> _dynamic;
+    // A line's or trail's points before they become a ribbon.
+    std::vector<Vec3> _ribbonPoints;
+    std::vector<float> _ribbonWidths;
+    std::vector<Color> _ribbonColors;
     Stats _stats;
 };
 

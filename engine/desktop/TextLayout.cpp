@@ -3,11 +3,6 @@
 namespace wisp {
 namespace {
 
-struct Line {
-    size_t begin, end;  // code point range, end exclusive
-    float width;        // at kBakeSize
-};
-
 float Advance(Font& font, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
     float x = 0;
     for (size_t i = begin; i < end; ++i) {
@@ -17,9 +12,29 @@ float Advance(Font& font, const std::vector<uint32_t>& cps, size_t begin, size_t
     return x;
 }
 
+// The code point starting at byte `i`, and how many bytes it takes.
+uint32_t Next(std::string_view s, size_t i, size_t& length) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    length = 1;
+    if (extra < 0 || i + size_t(extra) >= s.size()) return 0xFFFD;
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+        if ((cc & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    length = size_t(extra) + 1;
+    return cp;
+}
+
+}  // namespace
+
 // Breaks at newlines, and at the last space that keeps a line within `maxWidth` (bake units).
-std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float maxWidth, bool wrap) {
-    std::vector<Line> lines;
+void TextLayout::BreakLines(Font& font, float maxWidth, bool wrap) {
+    const std::vector<uint32_t>& cps = _codepoints;
+    std::vector<Line>& lines = _lines;
+    lines.clear();
     size_t start = 0;
     while (start <= cps.size()) {
         size_t end = start;
@@ -54,55 +69,35 @@ std::vector<Line> BreakLines(Font& font, const std::vector<uint32_t>& cps, float
         }
         start = end + 1;
     }
-    return lines;
 }
 
-}  // namespace
-
-std::vector<uint32_t> TextLayout::Decode(std::string_view s) {
-    std::vector<uint32_t> out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + size_t(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-    return out;
+void TextLayout::Decode(std::string_view s, std::vector<uint32_t>& out) {
+    out.clear();
+    for (size_t i = 0, length = 0; i < s.size(); i += length) out.push_back(Next(s, i, length));
 }
 
 float TextLayout::Measure(Font& font, std::string_view utf8, float fontSize) {
-    std::vector<uint32_t> cps = Decode(utf8);
-    return Advance(font, cps, 0, cps.size()) * fontSize / Font::kBakeSize;
+    float x = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0, length = 0; i < utf8.size(); i += length) {
+        uint32_t cp = Next(utf8, i, length);
+        if (i > 0) x += font.Kerning(previous, cp);
+        x += font.GetGlyph(cp).advance;
+        previous = cp;
+    }
+    return x * fontSize / Font::kBakeSize;
 }
 
-std::vector<PlacedGlyph> TextLayout::Place(Font& font, std::string_view utf8, const Rect& rect, float fontSize,
-                                           TextAnchor alignment, bool wrap) {
-    std::vector<PlacedGlyph> out;
+const std::vector<PlacedGlyph>& TextLayout::Place(Font& font, std::string_view utf8, const Rect& rect,
+                                                  float fontSize, TextAnchor alignment, bool wrap) {
+    std::vector<PlacedGlyph>& out = _glyphs;
+    out.clear();
     if (fontSize <= 0 || utf8.empty()) return out;
     float scale = fontSize / Font::kBakeSize;
-    std::vector<uint32_t> cps = Decode(utf8);
-    std::vector<Line> lines = BreakLines(font, cps, rect.width() / scale + 0.01f, wrap);
+    Decode(utf8, _codepoints);
+    const std::vector<uint32_t>& cps = _codepoints;
+    BreakLines(font, rect.width() / scale + 0.01f, wrap);
+    const std::vector<Line>& lines = _lines;
 
     int a = int(alignment);
     int column = a % 3;  // left, centre, right

@@ -68,12 +68,10 @@ void UIRenderer::DrawImage(const UIDrawItem& item) {
     if (filled && item.fillAmount <= 0) return;
     bool radial = filled && item.fillMethod != FillMethod::Horizontal && item.fillMethod != FillMethod::Vertical;
     if (radial && item.fillAmount < 1) {
-        std::vector<Vec2> fan =
-            ImageFill::RadialFan(rect, item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise);
-        std::vector<Vec2> uvs;
-        uvs.reserve(fan.size());
-        for (Vec2 p : fan) uvs.push_back(uvAt(p));
-        _batch.Fan(fan, uvs, texture, item.color);
+        ImageFill::RadialFan(rect, item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise, _fan);
+        _fanUvs.clear();
+        for (Vec2 p : _fan) _fanUvs.push_back(uvAt(p));
+        _batch.Fan(_fan, _fanUvs, texture, item.color);
         return;
     }
     if (filled && !radial) {

@@ -24,6 +24,9 @@ private:
     QuadBatch& _batch;
     GpuTextureCache& _textures;
     Font& _font;
+    // A radial fill's polygon, kept between frames.
+    std::vector<Vec2> _fan;
+    std::vector<Vec2> _fanUvs;
 };
 
 }  // namespace wisp

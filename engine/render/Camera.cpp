@@ -25,15 +25,34 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     return {(clip.x / clip.w + 1) * 0.5f, (clip.y / clip.w + 1) * 0.5f, view.z};
 }
 
+namespace {
+
+// Walks the scene in order without building a list: the renderer asks every frame.
+bool FindMain(const Entity& entity, Camera*& first, Camera*& tagged) {
+    if (!entity.activeInHierarchy()) return false;
+    for (const auto& component : entity.components()) {
+        auto* c = dynamic_cast<Camera*>(component.get());
+        if (!c || !c->enabled()) continue;
+        if (c->CompareTag("MainCamera")) {
+            tagged = c;
+            return true;
+        }
+        if (!first) first = c;
+    }
+    for (const Entity* child : entity.children())
+        if (FindMain(*child, first, tagged)) return true;
+    return false;
+}
+
+}  // namespace
+
 Camera* Camera::main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : engine->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
+    Camera* tagged = nullptr;
+    for (const Entity* root : engine->roots())
+        if (FindMain(*root, first, tagged)) return tagged;
     return first;
 }
 

@@ -29,6 +29,8 @@ public:
     std::vector<AssetRef<Material>> materials();
 
     int materialCount() const { return int(_materials.size()); }
+    // One slot of the list (0 <= slot < materialCount()), for readers that must not copy it.
+    const AssetRef<Material>& sharedMaterialAt(int slot) const { return _materials[size_t(slot)]; }
 
 protected:
     Renderer() = default;

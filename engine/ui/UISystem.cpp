@@ -21,14 +21,32 @@ namespace {
 constexpr int kDefaultFontSize = 14;
 
 // Sibling indices from the scene root down: compares entities in scene order.
-std::vector<size_t> SceneOrderKey(const Entity& entity) {
-    std::vector<size_t> key;
-    for (const Entity* e = &entity; e; e = e->parent()) {
-        const std::vector<Entity*>& siblings = e->parent() ? e->parent()->children() : Engine::Get().roots();
-        key.push_back(size_t(std::find(siblings.begin(), siblings.end(), e) - siblings.begin()));
+size_t Depth(const Entity* e) {
+    size_t depth = 0;
+    for (; e->parent(); e = e->parent()) ++depth;
+    return depth;
+}
+
+size_t SiblingIndex(const Entity* e) {
+    const std::vector<Entity*>& siblings = e->parent() ? e->parent()->children() : Engine::Get().roots();
+    return size_t(std::find(siblings.begin(), siblings.end(), e) - siblings.begin());
+}
+
+// Whether `a` comes before `b` in scene order (depth-first, children in order; an ancestor
+// first). Walks up from both instead of building paths: layouts run every frame.
+bool SceneOrderBefore(const Entity* a, const Entity* b) {
+    if (a == b) return false;
+    size_t da = Depth(a), db = Depth(b);
+    const Entity* ua = a;
+    const Entity* ub = b;
+    for (size_t d = da; d > db; --d) ua = ua->parent();
+    for (size_t d = db; d > da; --d) ub = ub->parent();
+    if (ua == ub) return da < db;  // one holds the other: the ancestor comes first
+    while (ua->parent() != ub->parent()) {
+        ua = ua->parent();
+        ub = ub->parent();
     }
-    std::reverse(key.begin(), key.end());
-    return key;
+    return SiblingIndex(ua) < SiblingIndex(ub);
 }
 
 bool HasCanvasAbove(const Entity& entity) {
@@ -109,20 +127,16 @@ void UISystem::Layout(int servesFrame) {
     _rows.clear();
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
 
-    struct Root {
-        Canvas* canvas;
-        std::vector<size_t> order;
-    };
-    std::vector<Root> roots;
+    _rootCanvases.clear();
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* c = ref.Get();
-        if (c->isActiveAndEnabled() && !HasCanvasAbove(c->entity())) roots.push_back({c, SceneOrderKey(c->entity())});
+        if (c->isActiveAndEnabled() && !HasCanvasAbove(c->entity())) _rootCanvases.push_back(c);
     }
-    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.order < b.order;
+    std::sort(_rootCanvases.begin(), _rootCanvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return SceneOrderBefore(&a->entity(), &b->entity());
     });
-    for (const Root& r : roots) Walk(r.canvas->entity(), r.canvas->LocalRect(), r.canvas->Mapping(), nullptr, true);
+    for (Canvas* c : _rootCanvases) Walk(c->entity(), c->LocalRect(), c->Mapping(), nullptr, true);
 }
 
 void UISystem::Walk(Entity& entity, Rect parentRect, const UIMapping& parentMapping, Selectable* above,
@@ -274,12 +288,23 @@ const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
     // Drawn at the end of a frame, this layout is what the player sees and presses during the
     // next frame's input: hits reuse it.
     Layout(Engine::Get().time().frameCount + 1);
-    _drawList.clear();
+    // Last frame's items are reused: their texts keep their buffers, so a steady UI lists
+    // itself without allocating.
+    size_t used = 0;
+    auto next = [this, &used]() -> UIDrawItem& {
+        if (used == _drawList.size()) _drawList.emplace_back();
+        UIDrawItem& item = _drawList[used++];
+        std::string text = std::move(item.text);
+        item = UIDrawItem{};
+        text.clear();
+        item.text = std::move(text);
+        return item;
+    };
     for (const Node& n : _nodes) {
         for (uint32_t i = 0; i < n.graphicCount; ++i) {
             auto [g, role] = _graphics[n.firstGraphic + i];
             if (role == Role::OtherGraphic) continue; // nothing this list knows how to describe
-            UIDrawItem item;
+            UIDrawItem& item = next();
             item.rect = n.rect;
             item.color = g->drawColor();
             item.source = g;
@@ -301,20 +326,18 @@ const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
                 item.fontSize = float(text.fontSize) * n.pixelScale;
                 item.alignment = text.alignment;
             }
-            _drawList.push_back(std::move(item));
         }
     }
     if (const Dropdown* dd = OpenDropdown()) {
         const Text* caption = dd->captionText.Get();
         float fontSize = float(caption ? caption->fontSize : kDefaultFontSize) * _rowPixelScale;
         for (size_t i = 0; i < _rows.size(); ++i) {
-            UIDrawItem row;
+            UIDrawItem& row = next();
             row.kind = UIDrawItem::Kind::Image;
             row.rect = row.visibleRect = _rows[i];
             row.color = int(i) == dd->value() ? dd->selectedItemColor : dd->itemColor;
             row.source = dd;
-            _drawList.push_back(row);
-            UIDrawItem label;
+            UIDrawItem& label = next();
             label.kind = UIDrawItem::Kind::Text;
             label.rect = _rows[i];
             label.color = dd->itemTextColor;
@@ -322,9 +345,9 @@ const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
             label.text = dd->options()[i];
             label.fontSize = fontSize;
             label.alignment = TextAnchor::MiddleLeft;
-            _drawList.push_back(std::move(label));
         }
     }
+    _drawList.erase(_drawList.begin() + ptrdiff_t(used), _drawList.end());
     return _drawList;
 }
 

@@ -89,6 +89,7 @@ private:
     void PointerCancel();
 
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<Canvas*> _rootCanvases;  // of the last layout, in drawing order
     std::vector<Node> _nodes;
     std::vector<std::pair<Graphic*, Role>> _graphics; // valid right after a layout only
     std::vector<TypeRole> _roles;

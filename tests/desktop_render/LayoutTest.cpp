@@ -55,14 +55,15 @@ protected:
 
 TEST_F(TextLayoutTest, WrapsAtSpacesToTheWidthAndAligns) {
     Rect box{{0, 0}, {400, 1000}};
+    TextLayout layout;
     const float pad = Font::kPadding * 60 / Font::kBakeSize;  // glyph quads carry the distance field's margin
-    auto oneLine = TextLayout::Place(*font, "Play", box, 60, TextAnchor::UpperLeft);
+    auto oneLine = layout.Place(*font, "Play", box, 60, TextAnchor::UpperLeft);
     ASSERT_EQ(oneLine.size(), 4u);
     EXPECT_GE(oneLine.front().quad.min.x, -pad);
     EXPECT_LE(oneLine.front().quad.max.y, 1000 + pad);
     EXPECT_GT(oneLine.front().quad.max.y, 940);
 
-    auto wrapped = TextLayout::Place(*font, "one two three four five six", box, 60, TextAnchor::UpperLeft);
+    auto wrapped = layout.Place(*font, "one two three four five six", box, 60, TextAnchor::UpperLeft);
     float lowest = 1e9f, rightmost = 0;
     for (const PlacedGlyph& g : wrapped) {
         lowest = std::min(lowest, g.quad.min.y);
@@ -71,7 +72,7 @@ TEST_F(TextLayoutTest, WrapsAtSpacesToTheWidthAndAligns) {
     EXPECT_LE(rightmost, 400 + pad);
     EXPECT_LT(lowest, 1000 - 2 * 60);  // three lines or more
 
-    auto centred = TextLayout::Place(*font, "Hi", box, 60, TextAnchor::MiddleCenter);
+    auto centred = layout.Place(*font, "Hi", box, 60, TextAnchor::MiddleCenter);
     float left = centred.front().quad.min.x, right = centred.back().quad.max.x;
     EXPECT_NEAR((left + right) * 0.5f, 200, 8);
     float top = centred.front().quad.max.y, bottom = centred.front().quad.min.y;
@@ -79,19 +80,25 @@ TEST_F(TextLayoutTest, WrapsAtSpacesToTheWidthAndAligns) {
 }
 
 TEST_F(TextLayoutTest, NewlinesBreakAndBrokenUtf8ShowsAReplacement) {
-    auto lines = TextLayout::Place(*font, "A\nA", {{0, 0}, {1000, 1000}}, 50, TextAnchor::UpperLeft);
+    TextLayout layout;
+    auto lines = layout.Place(*font, "A\nA", {{0, 0}, {1000, 1000}}, 50, TextAnchor::UpperLeft);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0].quad.min.x, lines[1].quad.min.x, 0.01f);
     EXPECT_GT(lines[0].quad.min.y - lines[1].quad.min.y, 50);
 
-    EXPECT_EQ(TextLayout::Decode("h\xC3\xA9"), (std::vector<uint32_t>{'h', 0xE9}));
-    EXPECT_EQ(TextLayout::Decode("a\xC3"), (std::vector<uint32_t>{'a', 0xFFFD}));
-    EXPECT_EQ(TextLayout::Decode("\xFF"
-                                 "b"),
+    auto decode = [](std::string_view utf8) {
+        std::vector<uint32_t> out{'x'};  // what it held goes
+        TextLayout::Decode(utf8, out);
+        return out;
+    };
+    EXPECT_EQ(decode("h\xC3\xA9"), (std::vector<uint32_t>{'h', 0xE9}));
+    EXPECT_EQ(decode("a\xC3"), (std::vector<uint32_t>{'a', 0xFFFD}));
+    EXPECT_EQ(decode("\xFF"
+                     "b"),
               (std::vector<uint32_t>{0xFFFD, 'b'}));
     // Each glyph is rendered once, however often it is drawn.
     size_t glyphs = font->glyphCount();
-    TextLayout::Place(*font, "A\nA", {{0, 0}, {1000, 1000}}, 50, TextAnchor::UpperLeft);
+    layout.Place(*font, "A\nA", {{0, 0}, {1000, 1000}}, 50, TextAnchor::UpperLeft);
     EXPECT_EQ(font->glyphCount(), glyphs);
 }
 
@@ -106,6 +113,7 @@ float Area(const std::vector<Vec2>& fan) {
 
 TEST(ImageFillTest, RadialFillsCoverTheirShareOfASquare) {
     Rect square{{0, 0}, {100, 100}};
+    std::vector<Vec2> fan;  // reused: each case replaces the last one's polygon
     struct Case {
         FillMethod method;
         int origin;
@@ -117,16 +125,18 @@ TEST(ImageFillTest, RadialFillsCoverTheirShareOfASquare) {
                    Case{FillMethod::Radial360, 0, true, 1.0f}, Case{FillMethod::Radial180, 0, true, 0.5f},
                    Case{FillMethod::Radial180, 3, false, 1.0f}, Case{FillMethod::Radial90, 0, true, 0.5f},
                    Case{FillMethod::Radial90, 2, false, 1.0f}}) {
-        auto fan = ImageFill::RadialFan(square, c.method, c.origin, c.amount, c.clockwise);
+        ImageFill::RadialFan(square, c.method, c.origin, c.amount, c.clockwise, fan);
         EXPECT_NEAR(Area(fan), c.amount * 10000, 1)
             << int(c.method) << " origin " << c.origin << " amount " << c.amount;
         for (Vec2 p : fan) EXPECT_TRUE(Rect({Vec2(-0.01f), Vec2(100.01f)}).Contains(p));
     }
-    EXPECT_TRUE(ImageFill::RadialFan(square, FillMethod::Radial360, 0, 0, true).empty());
+    ImageFill::RadialFan(square, FillMethod::Radial360, 0, 0, true, fan);
+    EXPECT_TRUE(fan.empty());
 }
 
 TEST(ImageFillTest, ClockwiseFromTheTopFillsTheRightHalfFirst) {
-    auto fan = ImageFill::RadialFan({{0, 0}, {100, 100}}, FillMethod::Radial360, 2, 0.5f, true);
+    std::vector<Vec2> fan;
+    ImageFill::RadialFan({{0, 0}, {100, 100}}, FillMethod::Radial360, 2, 0.5f, true, fan);
     for (Vec2 p : fan) EXPECT_GE(p.x, 49.99f);
 }
 
