@@ -30,8 +30,16 @@ void PhoneScreen::DefaultWindowSize(int displayWidth, int displayHeight, int& wi
     int maxHeight = displayHeight > 0 ? int(displayHeight * 0.9) : height;
     int maxWidth = displayWidth > 0 ? int(displayWidth * 0.9) : width;
     double scale = std::min({1.0, double(maxHeight) / height, double(maxWidth) / width});
-    width = std::max(90, int(std::lround(width * scale)));
-    height = std::max(195, int(std::lround(height * scale)));
+    int minWidth = 0, minHeight = 0;
+    MinimumWindowSize(minWidth, minHeight);
+    width = std::max(minWidth, int(std::lround(width * scale)));
+    height = std::max(minHeight, int(std::lround(height * scale)));
+}
+
+void PhoneScreen::MinimumWindowSize(int& width, int& height) {
+    double scale = double(kLegibleText) / double(kSmallestText);
+    width = int(std::ceil(kWidth * scale));
+    height = int(std::ceil(kHeight * scale));
 }
 
 }  // namespace wisp

@@ -14,6 +14,10 @@ class PhoneScreen {
 public:
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 2340;
+    // The smallest text on the phone screen (the settings window's version line), and the
+    // height below which our distance-field text of that size stops being readable.
+    static constexpr float kSmallestText = 32;
+    static constexpr float kLegibleText = 11;
 
     // Where the phone screen lies in a drawable of this size (the largest fit, centred).
     static PixelRect Fit(int drawableWidth, int drawableHeight);
@@ -21,8 +25,10 @@ public:
     // screen position (y up), given the phone screen's place in a drawable of that height.
     static Vec2 FromDrawable(Vec2 point, const PixelRect& viewport, int drawableHeight);
     // The default window for a display of this usable size: half the phone's size, smaller
-    // when that does not fit.
+    // when that does not fit, never below the minimum.
     static void DefaultWindowSize(int displayWidth, int displayHeight, int& width, int& height);
+    // The smallest window that keeps the smallest text legible: 372 x 805.
+    static void MinimumWindowSize(int& width, int& height);
 };
 
 }  // namespace wisp

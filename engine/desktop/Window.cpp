@@ -60,6 +60,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Smaller, the phone screen's smallest text would no longer read.
+    int minWidth = 0, minHeight = 0;
+    PhoneScreen::MinimumWindowSize(minWidth, minHeight);
+    SDL_SetWindowMinimumSize(w->_window, minWidth, minHeight);
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

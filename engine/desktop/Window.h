@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window with its OpenGL 3.3 core context (SDL2 + libepoxy). It shows the phone
-// screen scaled to fit (see PhoneScreen), is resizable and goes fullscreen on request.
+// screen scaled to fit (see PhoneScreen), is resizable down to the size where the smallest text
+// still reads, and goes fullscreen on request.
 #include "engine/desktop/PhoneScreen.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace wisp {
 
 struct WindowOptions {
     std::string title = "Wisp Run";
-    // 0: the default size for the display.
+    // 0: the default size for the display. Never below PhoneScreen::MinimumWindowSize.
     int width = 0;
     int height = 0;
     bool vsync = true;

@@ -1,5 +1,6 @@
 // Pure pieces of the desktop player: fitting the phone screen, text placement, radial fills,
 // rumble of the haptic presets.
+#include "engine/content/Resources.h"
 #include "engine/desktop/Font.h"
 #include "engine/desktop/GamepadHaptics.h"
 #include "engine/desktop/ImageFill.h"
@@ -8,8 +9,13 @@
 #include "engine/desktop/TextLayout.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace wisp;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -41,6 +47,63 @@ TEST(PhoneScreenTest, DefaultWindowIsHalfThePhoneUnlessTheDisplayIsSmaller) {
     PhoneScreen::DefaultWindowSize(1920, 1040, w, h);
     EXPECT_LE(h, 936);
     EXPECT_NEAR(float(w) / float(h), 1080.0f / 2340.0f, 0.01f);
+    int minWidth = 0, minHeight = 0;
+    PhoneScreen::MinimumWindowSize(minWidth, minHeight);
+    PhoneScreen::DefaultWindowSize(640, 480, w, h);  // a display too small for a readable phone
+    EXPECT_EQ(w, minWidth);
+    EXPECT_EQ(h, minHeight);
+}
+
+// The smallest Text of every template and scene, in phone pixels (the canvases scale the
+// phone's own resolution).
+float SmallestContentText(const Json& node, std::string& where, const std::string& file) {
+    float smallest = 1e9f;
+    if (node.is_object()) {
+        if (node.value("type", "") == "CanvasScaler" && node.contains("referenceResolution")) {
+            EXPECT_EQ(node["referenceResolution"], Json::array({PhoneScreen::kWidth, PhoneScreen::kHeight})) << file;
+        }
+        if (node.value("type", "") == "Text" && node.contains("fontSize")) {
+            smallest = node["fontSize"].get<float>();
+            where = file + ": " + node.value("text", "");
+        }
+    }
+    if (node.is_structured())
+        for (const Json& child : node) {
+            std::string childWhere;
+            float s = SmallestContentText(child, childWhere, file);
+            if (s < smallest) {
+                smallest = s;
+                where = childWhere;
+            }
+        }
+    return smallest;
+}
+
+TEST(PhoneScreenTest, TheSmallestWindowKeepsTheContentsSmallestTextLegible) {
+    float smallest = 1e9f;
+    std::string where;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Resources::Root())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        Json content = Json::parse(in, nullptr, false);
+        std::string here;
+        float s = SmallestContentText(content, here, entry.path().filename().string());
+        if (s < smallest) {
+            smallest = s;
+            where = here;
+        }
+    }
+    ASSERT_LT(smallest, 1e9f) << "no text in the content";
+    EXPECT_GE(smallest, PhoneScreen::kSmallestText) << where << " is smaller than the window's minimum allows for";
+
+    int w = 0, h = 0;
+    PhoneScreen::MinimumWindowSize(w, h);
+    PixelRect fit = PhoneScreen::Fit(w, h);
+    EXPECT_GE(smallest * float(fit.height) / PhoneScreen::kHeight, PhoneScreen::kLegibleText);
+    EXPECT_GE(smallest * float(fit.width) / PhoneScreen::kWidth, PhoneScreen::kLegibleText);
+    // And not larger than needed: one pixel less and it would not hold.
+    PixelRect smaller = PhoneScreen::Fit(w - 1, h - 1);
+    EXPECT_LT(PhoneScreen::kSmallestText * float(smaller.height) / PhoneScreen::kHeight, PhoneScreen::kLegibleText);
 }
 
 class TextLayoutTest : public testing::Test {

@@ -48,6 +48,20 @@ protected:
     }
 };
 
+TEST_F(WindowEventsTest, TheWindowDoesNotShrinkBelowItsMinimum) {
+    int minWidth = 0, minHeight = 0;
+    PhoneScreen::MinimumWindowSize(minWidth, minHeight);
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window->handle(), &w, &h);
+    EXPECT_EQ(w, minWidth);
+    EXPECT_EQ(h, minHeight);
+    SDL_SetWindowSize(window->handle(), 200, 300);
+    SDL_PumpEvents();
+    window->Size(w, h);
+    EXPECT_EQ(w, minWidth);
+    EXPECT_EQ(h, minHeight);
+}
+
 TEST_F(WindowEventsTest, MinimisingPausesAndRestoringResumes) {
     EventPump pump(*window);
     pump.Pump(*engine);  // whatever the display said on opening
