@@ -59,7 +59,6 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
     const SteadyClock clock;
     const double period = window->refreshPeriod();
     const double startedAt = clock.Now();
-    double previous = startedAt;
     int frames = 0;
     int status = 0;
     while (!frameLimit || frames < *frameLimit) {
@@ -67,6 +66,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
         if (o.seconds && begin - startedAt >= *o.seconds) break;
         if (!pump.Pump(engine)) break;
         if (pump.offScreen() && !screenshot) {  // nothing to show: wait for the window to come back
+            stats.Pause();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
@@ -85,8 +85,7 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
         }
         window->Swap();
         double end = clock.Now();
-        stats.Add(end - begin, begin - previous);
-        previous = begin;
+        stats.Add(begin, end - begin);
         // Without a working vsync (virtual displays), hold the pace of the display.
         if (end - begin < period * 0.97)
             std::this_thread::sleep_for(std::chrono::duration<double>(period * 0.97 - (end - begin)));

@@ -5,20 +5,28 @@
 
 namespace wisp {
 
-void FrameStats::Add(double workSeconds, double intervalSeconds) {
+void FrameStats::Add(double begin, double workSeconds) {
+    double interval = _havePrevious ? begin - _previousBegin : -1;
+    _previousBegin = begin;
+    _havePrevious = true;
     size_t slot = _frames % kWindow;
     _work[slot] = workSeconds;
-    _interval[slot] = intervalSeconds;
+    _interval[slot] = interval;
     ++_frames;
     _totalWork += workSeconds;
-    _totalInterval += intervalSeconds;
+    if (interval >= 0) {
+        _totalInterval += interval;
+        ++_intervals;
+    }
     // The first frames compile shaders and upload content: they would hide the steady state.
     if (_frames > 10) _worstWork = std::max(_worstWork, workSeconds);
 }
 
 double FrameStats::averageWorkMs() const { return _frames ? _totalWork / double(_frames) * 1000.0 : 0; }
 
-double FrameStats::averageIntervalMs() const { return _frames ? _totalInterval / double(_frames) * 1000.0 : 0; }
+double FrameStats::averageIntervalMs() const {
+    return _intervals ? _totalInterval / double(_intervals) * 1000.0 : 0;
+}
 
 double FrameStats::recentWorkMs() const {
     size_t n = std::min(_frames, kWindow);
@@ -28,10 +36,14 @@ double FrameStats::recentWorkMs() const {
 }
 
 double FrameStats::recentFps() const {
-    size_t n = std::min(_frames, kWindow);
+    size_t n = std::min(_frames, kWindow), counted = 0;
     double sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += _interval[i];
-    return sum > 0 ? double(n) / sum : 0;
+    for (size_t i = 0; i < n; ++i)
+        if (_interval[i] >= 0) {
+            sum += _interval[i];
+            ++counted;
+        }
+    return sum > 0 ? double(counted) / sum : 0;
 }
 
 std::array<float, FrameStats::kWindow> FrameStats::History() const {

@@ -1,7 +1,8 @@
 // Pure pieces of the desktop player: fitting the phone screen, text placement, radial fills,
-// rumble of the haptic presets.
+// rumble of the haptic presets, frame timing.
 #include "engine/content/Resources.h"
 #include "engine/desktop/Font.h"
+#include "engine/desktop/FrameStats.h"
 #include "engine/desktop/GamepadHaptics.h"
 #include "engine/desktop/ImageFill.h"
 #include "engine/desktop/MeshSimplifier.h"
@@ -18,6 +19,32 @@ using namespace wisp;
 using Json = nlohmann::json;
 
 namespace {
+
+TEST(FrameStatsTest, TimeSpentMinimisedIsLeftOutOfTheFramesPerSecond) {
+    FrameStats stats;
+    double t = 100;
+    auto run = [&](int frames, double period) {
+        for (int i = 0; i < frames; ++i, t += period) stats.Add(t, 0.004);
+    };
+    run(300, 1.0 / 60);
+    stats.Pause();  // minimised for ten minutes
+    t += 600;
+    run(300, 1.0 / 60);
+
+    EXPECT_EQ(stats.frames(), 600u);
+    EXPECT_NEAR(stats.averageIntervalMs(), 1000.0 / 60, 1e-6);
+    EXPECT_NEAR(stats.recentFps(), 60, 1e-6);
+    EXPECT_NE(stats.Summary().find("600 frames"), std::string::npos) << stats.Summary();
+    EXPECT_NE(stats.Summary().find("60.0 frames per second"), std::string::npos) << stats.Summary();
+    EXPECT_NEAR(stats.averageWorkMs(), 4, 1e-9);
+
+    // The recent rate skips the gap too: the last 120 frames are 110 at 60 per second, then
+    // after a pause 10 at 30 per second, whose first has no interval.
+    stats.Pause();
+    t += 30;
+    run(10, 1.0 / 30);
+    EXPECT_NEAR(stats.recentFps(), (110 + 9) / (110 / 60.0 + 9 / 30.0), 1e-6);
+}
 
 TEST(PhoneScreenTest, FitsCentredAndMapsTheMouse) {
     PixelRect exact = PhoneScreen::Fit(540, 1170);
