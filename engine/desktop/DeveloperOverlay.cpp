@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/desktop/PhoneScreen.h"
+#include "engine/ui/UISystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 
@@ -95,24 +96,48 @@ void DeveloperOverlay::Draw(const FrameStats& stats, const SceneRenderer::Stats&
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (_showStats) {
-        ImGui::SetNextWindowPos(ImVec2(float(viewport.x) + 8, 8), ImGuiCond_Once);
-        ImGui::SetNextWindowBgAlpha(0.75f);
-        ImGui::Begin("Frame (F3)", &_showStats, ImGuiWindowFlags_AlwaysAutoResize);
-        ImGui::Text("%.1f fps, work %.2f ms (average %.2f ms)", stats.recentFps(), stats.recentWorkMs(),
-                    stats.averageWorkMs());
-        auto history = stats.History();
-        ImGui::PlotLines("##work", history.data(), int(history.size()), 0, "work ms", 0.0f, 33.3f, ImVec2(260, 60));
-        ImGui::Text("scene: %d draw calls, %d meshes (%d coarse), %d see-through, %d culled", scene.drawCalls,
-                    scene.instances, scene.coarse, scene.seeThrough, scene.culled);
-        ImGui::Text("2D: %d draw calls", uiDrawCalls);
-        ImGui::Text("window %d x %d, screen %d x %d", drawableWidth, drawableHeight, PhoneScreen::kWidth,
-                    PhoneScreen::kHeight);
-        ImGui::End();
-    }
+    if (_showStats) DrawStats(stats, scene, uiDrawCalls, viewport, drawableWidth, drawableHeight);
     if (_showPhysics && camera) DrawPhysics(*camera, viewport, drawableHeight);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DeveloperOverlay::DrawStats(const FrameStats& stats, const SceneRenderer::Stats& scene, int uiDrawCalls,
+                                 const PixelRect& viewport, int drawableWidth, int drawableHeight) {
+    // ImGui works in window units; the viewport is in drawable pixels.
+    const ImGuiIO& io = ImGui::GetIO();
+    const float scale = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImVec2 widest = ImGui::CalcTextSize("000 fps, 00.00 ms");
+    Vec2 readout{(widest.x + style.WindowPadding.x * 2) * scale, (widest.y + style.WindowPadding.y * 2) * scale};
+    UISystem* ui = UISystem::Find();
+    _spot = FrameOverlayPlacement::Choose(drawableHeight, viewport, readout,
+                                          [ui](Vec2 p) { return ui && ui->WidgetAt(p); });
+    ImGui::SetNextWindowPos(ImVec2(_spot.position.x / scale, _spot.position.y / scale), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.75f);
+    if (!_spot.panel) {
+        // Takes no presses: whatever lies under it still gets them.
+        ImGui::Begin("##frame readout", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+        ImGui::Text("%.0f fps, %.2f ms", stats.recentFps(), stats.recentWorkMs());
+        ImGui::End();
+        return;
+    }
+    float width = _spot.width / scale;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, 1e6f));
+    ImGui::Begin("Frame (F3)", &_showStats,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
+    ImGui::TextWrapped("%.1f fps, work %.2f ms (average %.2f ms)", stats.recentFps(), stats.recentWorkMs(),
+                       stats.averageWorkMs());
+    auto history = stats.History();
+    ImGui::PlotLines("##work", history.data(), int(history.size()), 0, "work ms", 0.0f, 33.3f, ImVec2(-1, 60));
+    ImGui::TextWrapped("scene: %d draw calls, %d meshes (%d coarse), %d see-through, %d culled", scene.drawCalls,
+                       scene.instances, scene.coarse, scene.seeThrough, scene.culled);
+    ImGui::TextWrapped("2D: %d draw calls", uiDrawCalls);
+    ImGui::TextWrapped("window %d x %d, screen %d x %d", drawableWidth, drawableHeight, PhoneScreen::kWidth,
+                       PhoneScreen::kHeight);
+    ImGui::End();
 }
 
 void DeveloperOverlay::DrawPhysics(const Camera& camera, const PixelRect& viewport, int drawableHeight) {

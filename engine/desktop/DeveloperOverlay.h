@@ -1,7 +1,9 @@
 #pragma once
 // Developer overlays drawn with Dear ImGui on top of the frame: F3 shows frame time, frames per
-// second and the renderer's counts; F4 draws the physics world's shapes over the scene
+// second and the renderer's counts, placed where it hides no control (FrameOverlayPlacement);
+// F4 draws the physics world's shapes over the scene
 // (static grey, kinematic blue, dynamic green, triggers yellow).
+#include "engine/desktop/FrameOverlayPlacement.h"
 #include "engine/desktop/FrameStats.h"
 #include "engine/desktop/SceneRenderer.h"
 
@@ -32,10 +34,16 @@ public:
     void Draw(const FrameStats& stats, const SceneRenderer::Stats& scene, int uiDrawCalls, const Camera* camera,
               const PixelRect& viewport, int drawableWidth, int drawableHeight);
 
+    // Where F3 showed in the last frame drawn with it.
+    const OverlaySpot& statsSpot() const { return _spot; }
+
 private:
+    void DrawStats(const FrameStats& stats, const SceneRenderer::Stats& scene, int uiDrawCalls,
+                   const PixelRect& viewport, int drawableWidth, int drawableHeight);
     void DrawPhysics(const Camera& camera, const PixelRect& viewport, int drawableHeight);
     bool _showStats = false;
     bool _showPhysics = false;
+    OverlaySpot _spot;
 };
 
 }  // namespace wisp
