@@ -6,28 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
+#include "tests/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting allocator pairs malloc with free by design; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace wisp;
 
@@ -59,9 +43,8 @@ static void BM_FrameOf2000Entities(benchmark::State& state) {
         e->AddComponent<Idle>();
     }
     engine.RunFrames(3);  // starts, list built
-    long before = g_allocations.load();
-    for (auto _ : state) engine.Step(1.0 / 60.0);
-    long allocations = g_allocations.load() - before;
+    long allocations = 0;
+    for (auto _ : state) allocations += test::CountAllocations([&] { engine.Step(1.0 / 60.0); });
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     if (allocations != 0) state.SkipWithError("a steady-state frame allocated on the heap");
 }

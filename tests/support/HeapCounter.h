@@ -1,0 +1,34 @@
+#pragma once
+// Counts the heap allocations (global operator new) that a piece of work makes on the calling
+// thread; other threads (a software rasteriser's workers, say) are not counted. It replaces the
+// program's operator new: include it in exactly one source file of a test or benchmark program.
+#include <cstdlib>
+#include <new>
+
+namespace wisp::test {
+
+inline thread_local bool heapCounting = false;
+inline thread_local long heapAllocations = 0;
+
+// Allocations made by `work()` on this thread.
+template <class F>
+long CountAllocations(F&& work) {
+    heapAllocations = 0;
+    heapCounting = true;
+    work();
+    heapCounting = false;
+    return heapAllocations;
+}
+
+}  // namespace wisp::test
+
+// The counting allocator pairs malloc with free by design; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (wisp::test::heapCounting) ++wisp::test::heapAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
