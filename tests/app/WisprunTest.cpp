@@ -1,4 +1,6 @@
 // The wisprun program as a user runs it: options, exit codes, content checking.
+#include "support/BuildFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,10 +21,7 @@ struct ProgramRun {
     std::string output; // stdout and stderr
 };
 
-fs::path Program() {
-    const char* dir = std::getenv("WISP_BINARY_DIR");
-    return fs::path(dir ? dir : ".") / "app" / "wisprun";
-}
+fs::path Program() { return BuiltProgram("app/wisprun"); }
 
 // Runs a program with a shell-free argument list, in an environment with `env` added.
 ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
@@ -120,7 +119,7 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         "attributes": [{"name": "name", "type": "Android", "value": "android.permission.VIBRATE"}]}]})";
     std::ofstream(dir / "bad.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
         "attributes": [{"name": "name", "type": "Android", "value": "x"}]}, {"op": "nope", "element": "x"}]})";
-    fs::path tool = Program().parent_path().parent_path() / "tools" / "wisprun-manifest";
+    fs::path tool = BuiltProgram("tools/wisprun-manifest");
     auto read = [&] {
         std::ifstream in(manifest);
         return std::string(std::istreambuf_iterator<char>(in), {});
