@@ -1,8 +1,15 @@
 #include "Options.h"
 
+#include "engine/platform/WebAddress.h"
+
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
+
+// Headless runs count frames in an int at 60 per second.
+constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60.0;
 
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -32,10 +39,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir takes a folder, not an empty text";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--api-base") {
             if (!value(o.apiBase)) return false;
+            if (std::string problem = wisp::WebAddressProblem(o.apiBase); !problem.empty()) {
+                error = "--api-base takes an http or https address with a host, not '" + o.apiBase + "': " + problem;
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--frames") {
@@ -49,8 +64,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, s) || s < 0) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                        ", not '" + v + "'";
                 return false;
             }
             o.seconds = s;
@@ -66,6 +82,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: it cannot be used with --headless";
+        return false;
     }
     return true;
 }

@@ -77,6 +77,36 @@ TEST(Wisprun, VersionHelpAndBadOptions) {
     EXPECT_EQ(Exec({"--bogus"}).status, 2);
 }
 
+TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--seconds", "nan"}, "--seconds takes"},
+        {{"--headless", "--seconds", "inf"}, "--seconds takes"},
+        {{"--headless", "--seconds", "-1"}, "--seconds takes"},
+        {{"--headless", "--seconds", "40000000"}, "--seconds takes"}, // more frames than the counter holds
+        {{"--headless", "--seconds", "1e400"}, "--seconds takes"},
+        {{"--headless", "--api-base", "games-api.test/v"}, "--api-base takes"},
+        {{"--headless", "--api-base", "ftp://games-api.test/v"}, "--api-base takes"},
+        {{"--headless", "--api-base", "https:///v"}, "--api-base takes"},
+        {{"--headless", "--data-dir", ""}, "--data-dir takes"},
+        {{"--headless", "--screenshot", "shot.png", "--frames", "2"}, "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = Exec(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[2] << " " << c.args.back() << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    fs::path data = TempDir("limits");
+    ProgramRun fine = Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base",
+                               "http://127.0.0.1:9/v"});
+    EXPECT_EQ(fine.status, 0) << fine.output;
+    EXPECT_NE(fine.output.find("15 frames"), std::string::npos) << fine.output;
+    fs::remove_all(data);
+}
+
 TEST(Wisprun, ShippedContentIsWhole) {
     ProgramRun r = Exec({"--check-content"});
     EXPECT_EQ(r.status, 0) << r.output;
