@@ -130,7 +130,7 @@ TEST_F(KSXmlHandlerTest, DocumentRoundTripAndOperationsFile) {
     std::string error;
     bool applied = false;
     ASSERT_TRUE(KSXmlHandler::UpdateDocument("AndroidManifest.xml", [&](pugi::xml_document& d, pugi::xml_node) {
-        applied = ManifestOperations::Apply(d, R"({"operations": [
+        return applied = ManifestOperations::Apply(d, R"({"operations": [
             {"op": "create", "element": "uses-permission",
              "attributes": [{"name": "name", "type": "Android", "value": "android.permission.WAKE_LOCK"}]},
             {"op": "delete", "element": "uses-permission",
