@@ -13,16 +13,30 @@ std::string Escape(const std::string& value, char quote) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        // Kept as written: a literal line break or tab would read back as a space.
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default:
-            if (c == quote) out += quote == '"' ? "&quot;" : "&apos;";
-            else out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            // Kept as written: a literal line break or tab would read back as a space.
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                if (c == quote)
+                    out += quote == '"' ? "&quot;" : "&apos;";
+                else
+                    out += c;
         }
     }
     return out;
@@ -49,7 +63,7 @@ bool SameTree(pugi::xml_node a, pugi::xml_node b) {
     return !c && !d;
 }
 
-} // namespace
+}  // namespace
 
 // Finds where every node of an already well-formed text lies.
 class XmlSourceDocument::Scanner {
@@ -63,7 +77,9 @@ public:
     }
 
 private:
-    bool StartsWith(const char* prefix) const { return _s.compare(_pos, std::char_traits<char>::length(prefix), prefix) == 0; }
+    bool StartsWith(const char* prefix) const {
+        return _s.compare(_pos, std::char_traits<char>::length(prefix), prefix) == 0;
+    }
     void SkipSpace() {
         while (_pos < _s.size() && IsSpace(_s[_pos])) ++_pos;
     }
@@ -293,8 +309,8 @@ private:
     // element that holds it. Elements may have been removed and new ones added; every other
     // node stays as read.
     void Content(const Node& source, pugi::xml_node edited, const std::string& indent) {
-        std::map<size_t, pugi::xml_node> kept;                      // source child -> edited node
-        std::map<size_t, std::vector<pugi::xml_node>> newBefore;    // placed right before a kept node
+        std::map<size_t, pugi::xml_node> kept;                    // source child -> edited node
+        std::map<size_t, std::vector<pugi::xml_node>> newBefore;  // placed right before a kept node
         std::vector<pugi::xml_node> pending;
         for (pugi::xml_node child : edited.children()) {
             std::optional<size_t> at = SourceIndex(source, child);

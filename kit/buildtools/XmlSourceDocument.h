@@ -27,18 +27,18 @@ public:
 private:
     // Where each part of the text read lies.
     struct Attribute {
-        size_t begin = 0, end = 0;           // the whole attribute, from its leading whitespace
-        size_t valueBegin = 0, valueEnd = 0; // between the quotes
+        size_t begin = 0, end = 0;            // the whole attribute, from its leading whitespace
+        size_t valueBegin = 0, valueEnd = 0;  // between the quotes
         std::string name;
         char quote = '"';
     };
     struct Node {
         size_t begin = 0, end = 0;
         bool element = false;
-        bool whitespace = false; // a text node of whitespace only
+        bool whitespace = false;  // a text node of whitespace only
         // Elements: the start tag ends at tagEnd; the content runs to contentEnd.
         size_t tagEnd = 0, contentEnd = 0;
-        size_t attributesEnd = 0; // where the start tag's closing "/>" or ">" begins, with its whitespace
+        size_t attributesEnd = 0;  // where the start tag's closing "/>" or ">" begins, with its whitespace
         bool selfClosing = false;
         std::string name;
         std::vector<Attribute> attributes;
@@ -48,7 +48,7 @@ private:
     class Writer;
 
     std::string _text;
-    Node _root; // the whole text as a node holding the top-level nodes
+    Node _root;  // the whole text as a node holding the top-level nodes
     pugi::xml_document _document;
-    pugi::xml_document _original; // as read, for comparing attribute values
+    pugi::xml_document _original;  // as read, for comparing attribute values
 };

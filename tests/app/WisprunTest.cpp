@@ -142,6 +142,7 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
     fs::path dir = TempDir("manifest");
     fs::path manifest = dir / "AndroidManifest.xml";
     const std::string original =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
         "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
         "    <uses-permission android:name=\"android.permission.INTERNET\" />\n</manifest>\n";
     std::ofstream(manifest) << original;
@@ -149,6 +150,8 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         "attributes": [{"name": "name", "type": "Android", "value": "android.permission.VIBRATE"}]}]})";
     std::ofstream(dir / "bad.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
         "attributes": [{"name": "name", "type": "Android", "value": "x"}]}, {"op": "nope", "element": "x"}]})";
+    std::ofstream(dir / "control.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
+        "attributes": [{"name": "name", "type": "Android", "value": "x\u0002"}]}]})";
     fs::path tool = BuiltProgram("tools/wisprun-manifest");
     auto read = [&] {
         std::ifstream in(manifest);
@@ -158,8 +161,15 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("unknown op"), std::string::npos) << bad.output;
     EXPECT_EQ(read(), original);
+    ProgramRun control = ExecProgram(tool, {manifest.string(), (dir / "control.json").string()});
+    EXPECT_EQ(control.status, 1);
+    EXPECT_NE(control.output.find("cannot carry"), std::string::npos) << control.output;
+    EXPECT_EQ(read(), original);
     ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
     EXPECT_EQ(ok.status, 0) << ok.output;
-    EXPECT_NE(read().find("android:name=\"android.permission.VIBRATE\""), std::string::npos);
+    EXPECT_EQ(read(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
+                      "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                      "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
+                      "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
     fs::remove_all(dir);
 }

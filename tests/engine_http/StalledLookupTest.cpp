@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <dlfcn.h>
 #include <netdb.h>
+#include <chrono>
 #include <string_view>
 #include <thread>
 
@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kStalledHost = "stalled-lookup.invalid";
 constexpr auto kLookupStall = std::chrono::seconds(8);
 
-} // namespace
+}  // namespace
 
 // Found before the C library's by the HTTP library's resolver thread.
 extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
@@ -45,7 +45,7 @@ TEST(StalledLookup, ShutdownAndTeardownWaitNoLongerThanTheGrace) {
     engine.Step();
 
     auto started = Clock::now();
-    Http::Install(std::make_unique<ScriptedHttp>()); // shuts the curl service down and destroys it
+    Http::Install(std::make_unique<ScriptedHttp>());  // shuts the curl service down and destroys it
     double took = std::chrono::duration<double>(Clock::now() - started).count();
 
     EXPECT_GE(took, CurlHttp::kShutdownGraceSeconds - 0.1);
@@ -56,4 +56,4 @@ TEST(StalledLookup, ShutdownAndTeardownWaitNoLongerThanTheGrace) {
     }
 }
 
-} // namespace
+}  // namespace
