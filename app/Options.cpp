@@ -103,7 +103,8 @@ Options:
   --seed N            seed every random draw of the run
   --data-dir DIR      keep preferences and logs in DIR (also $WISPRUN_DATA_DIR)
   --dev               test build: debug screens and test ads
-  --api-base URL      send analytics to another publisher API base address
+  --api-base URL      post analytics to the publisher API at URL (also $WISPRUN_API_BASE);
+                      without one, session documents are kept unsent
   --screenshot FILE   render the frames given with --frames and write a PNG
   --scene PATH        start another scene of content/ (developers)
   --check-content     check every file of content/; exit status 1 if anything is broken
