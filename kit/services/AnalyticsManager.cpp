@@ -1,4 +1,5 @@
 #include "kit/services/AnalyticsManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -189,7 +190,8 @@ void AnalyticsManager::AddEvent(const std::string& key, int amount) {
 void AnalyticsManager::AddCustomEvent(int key, int amount) {
     if (key < 0 || key > 63) {
         Log::Error(
-            "[Analytics Manager] The custom event ID  you are trying to send is out of bounds. Please have it between 0 "
+            "[Analytics Manager] The custom event ID  you are trying to send is out of bounds. Please have it between "
+            "0 "
             "and 63 included");
         return;
     }
@@ -264,4 +266,4 @@ void AnalyticsManager::OnApplicationQuit() {
     SessionEnd();
 }
 
-WISP_REGISTER(AnalyticsManager, nullptr)
+WISP_FIELDS(AnalyticsManager)

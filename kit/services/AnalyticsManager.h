@@ -19,7 +19,7 @@ class HttpRequest;
 
 class AnalyticsManager : public BaseManager {
 public:
-    WISP_TYPE(AnalyticsManager)
+    WISP_TYPE(AnalyticsManager, BaseManager)
 
     using AdData = ::AdData;
 
