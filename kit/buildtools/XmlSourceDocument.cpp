@@ -271,9 +271,9 @@ private:
             _error = "only elements can be added";
             return;
         }
-        _out += "<" + std::string(element.name());
+        _out.append("<").append(element.name());
         for (pugi::xml_attribute a : element.attributes())
-            _out += " " + std::string(a.name()) + "=\"" + Escape(a.value(), '"') + "\"";
+            _out.append(" ").append(a.name()).append("=\"").append(Escape(a.value(), '"')).append("\"");
         if (!element.first_child()) {
             _out += " />";
             return;
