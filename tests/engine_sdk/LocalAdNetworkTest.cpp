@@ -369,7 +369,7 @@ TEST_F(LocalAdNetworkTest, ConsentFormCompletesWhenClosedOrReportsItsError) {
     EXPECT_TRUE(ads.Tap({0.5f, 0.5f})); // modal
     engine.Advance(3);
     EXPECT_TRUE(results.empty());
-    ads.CloseConsentForm();
+    ads.AnswerConsentForm(true);
     EXPECT_TRUE(results.empty());
     engine.Step();
     ASSERT_EQ(results.size(), 1u);

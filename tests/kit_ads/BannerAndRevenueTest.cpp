@@ -181,7 +181,7 @@ TEST_F(BannerAndRevenueTest, ConsentInTheGdprRegionShowsTheFormAndFallsBackToThe
     kit.RunUntilAdsReady();
     kit.ads->DisplayGDPR();
     EXPECT_TRUE(kit.network->overlay().consentForm);
-    kit.network->CloseConsentForm();
+    kit.network->AnswerConsentForm(true);
     kit.Run(0.1);
     EXPECT_TRUE(kit.application->openedUrls().empty());
 

@@ -200,7 +200,7 @@ TEST_F(SettingsWindowTest, PrivacyButtonOpensTheConsentFormOrThePrivacyPage) {
     Tap(W("Panel/Buttons/Privacy"));
     EXPECT_TRUE(ads.overlay().consentForm);
     EXPECT_TRUE(application->openedUrls().empty());
-    ads.CloseConsentForm();
+    ads.AnswerConsentForm(true);
 
     ads.settings().configuration.consentGeography = ConsentGeography::Other;
     Tap(W("Panel/Buttons/Privacy"));
