@@ -400,6 +400,7 @@ void Engine::Quit() {
 void Engine::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
+    Log::Info(paused ? "application paused" : "application resumed");
     std::vector<Entity*> roots = _roots;
     for (Entity* r : roots) ForEachComponent(r, true, [paused](Component* c) { c->OnApplicationPause(paused); });
     onPause.Invoke(paused);

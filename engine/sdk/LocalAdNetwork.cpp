@@ -225,6 +225,8 @@ void LocalAdNetwork::Hide(uint64_t id) {
     _onScreen = {};
     _slots[{format, ad.adUnitIdentifier}].state = SlotState::Empty;
     events(format).onHidden.Invoke(ad.adUnitIdentifier, ad);
+    // Banner impressions that fell due under the ad count now that the banner is seen.
+    for (const auto& [adUnitId, banner] : _banners) After(0, [this, adUnitId] { PayBannerImpression(adUnitId); });
 }
 
 void LocalAdNetwork::ClickAd() {
@@ -286,7 +288,8 @@ void LocalAdNetwork::BannerLoaded(const std::string& adUnitId) {
 
 void LocalAdNetwork::PayBannerImpression(const std::string& adUnitId) {
     Banner& banner = _banners[adUnitId];
-    if (!banner.visible || !banner.loaded || banner.impressionPaid) return;
+    // Under a full-screen ad nobody sees the banner.
+    if (!banner.visible || !banner.loaded || banner.impressionPaid || _onScreen.visible) return;
     banner.impressionPaid = true;
     AdInfo ad = banner.ad;
     events(AdFormat::Banner).onRevenuePaid.Invoke(adUnitId, ad);

@@ -10,8 +10,12 @@ using namespace wisp;
 
 void KsGridLayout::Arrange() {
     std::vector<RectTransform*> cells;
+    auto fixed = [this](const Entity* child) {
+        return std::any_of(fixedChildren.begin(), fixedChildren.end(),
+                           [child](const Ref<Entity>& f) { return f.Get() == child; });
+    };
     for (Entity* child : entity().children())
-        if (child->activeSelf())
+        if (child->activeSelf() && !fixed(child))
             if (auto* rect = child->GetComponent<RectTransform>()) cells.push_back(rect);
     const int perRow = std::max(columns, 1);
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -31,5 +35,6 @@ WISP_REGISTER(KsGridLayout, [](auto& t) {
     t.Field("cellSize", &KsGridLayout::cellSize)
         .Field("spacing", &KsGridLayout::spacing)
         .Field("columns", &KsGridLayout::columns)
-        .Field("paddingTop", &KsGridLayout::paddingTop);
+        .Field("paddingTop", &KsGridLayout::paddingTop)
+        .Field("fixedChildren", &KsGridLayout::fixedChildren);
 })

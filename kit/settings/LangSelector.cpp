@@ -13,6 +13,11 @@ void LangSelector::Init(const std::string& lang, std::function<void()> onChoose)
         i18n->SetLanguage(lang);
         if (onChoose) onChoose();
     });
+    Refresh();
 }
 
-WISP_REGISTER(LangSelector, [](auto& t) { t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon); })
+void LangSelector::Refresh() {
+    if (current) current->SetActive(_lang == KSManager::instance->i18nManager->GetLanguage());
+}
+
+WISP_REGISTER(LangSelector, [](auto& t) { t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon).Field("current", &LangSelector::current); })

@@ -60,10 +60,14 @@ void SettingsDebugWindow::Init() {
 
 void SettingsDebugWindow::WireAccessPrompt() {
     bPwdCancel->onClick.Add([this] { entity().SetActive(false); });
-    pwdInput->onValueChanged.Add([this](const std::string&) { pwdInput->SetTextColor(kTextBlack); });
+    pwdInput->onValueChanged.Add([this](const std::string&) {
+        pwdInput->SetTextColor(kTextBlack);
+        ShowPasswordError(false);
+    });
     bPwdOk->onClick.Add([this] {
         if (!IsPasswordValid()) {
             pwdInput->SetTextColor(kTextRed);
+            ShowPasswordError(true);
             return;
         }
         Hub().dataManager->SetDebugWindowOpened(true);
@@ -105,6 +109,20 @@ void SettingsDebugWindow::Reset() {
     cheatsWindow->SetActive(opened);
     abInputWindow->SetActive(false);
     customInputWindow->SetActive(false);
+    ShowPasswordError(false);
+}
+
+void SettingsDebugWindow::ShowPasswordError(bool show) {
+    if (pwdError) pwdError->SetActive(show);
+}
+
+void SettingsDebugWindow::Back() {
+    if (customInputWindow->activeSelf())
+        customInputWindow->SetActive(false);
+    else if (abInputWindow->activeSelf())
+        abInputWindow->SetActive(false);
+    else
+        entity().SetActive(false);
 }
 
 bool SettingsDebugWindow::IsPasswordValid() const {
@@ -164,6 +182,7 @@ bool SettingsDebugWindow::ParseDecimal(const std::string& text, float& value) {
 WISP_REGISTER(SettingsDebugWindow, [](auto& t) {
     t.Field("pwdPopup", &SettingsDebugWindow::pwdPopup)
         .Field("pwdInput", &SettingsDebugWindow::pwdInput)
+        .Field("pwdError", &SettingsDebugWindow::pwdError)
         .Field("bPwdCancel", &SettingsDebugWindow::bPwdCancel)
         .Field("bPwdOk", &SettingsDebugWindow::bPwdOk)
         .Field("cheatsWindow", &SettingsDebugWindow::cheatsWindow)

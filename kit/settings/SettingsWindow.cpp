@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/ads/AdsManager.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
@@ -34,9 +35,67 @@ bool SettingsWindow::Open() {
 }
 
 void SettingsWindow::Show() {
+    EndPreparing();
     entity().SetActive(true);
+    ShowMainPage();
+}
+
+void SettingsWindow::ShowMainPage() {
     buttonsParent->SetActive(true);
     langsContent->SetActive(false);
+}
+
+void SettingsWindow::ShowLanguagePage() {
+    buttonsParent->SetActive(false);
+    langsContent->SetActive(true);
+    for (const Ref<LangSelector>& entry : langSelectors)
+        if (entry) entry->Refresh();
+}
+
+void SettingsWindow::Back() {
+    if (debugWindow->entity().activeSelf())
+        debugWindow->Back();
+    else if (langsContent->activeSelf())
+        ShowMainPage();
+    else
+        entity().SetActive(false);
+}
+
+void SettingsWindow::Update() {
+    if (!_preparing && Input::GetKeyDown(Key::Escape)) Back();
+}
+
+Routine SettingsWindow::Prepare() {
+    // Not in the hub's first frame, which is long enough already.
+    co_await NextFrame{};
+    co_await NextFrame{};
+    if (entity().activeSelf()) co_return;
+    // The root is the canvas itself: its parts move aside, off the screen's right edge.
+    _preparing = true;
+    _homePositions.clear();
+    Vec2 aside(4 * Input::screenSize().x + 10000, 0);
+    for (Entity* part : entity().children())
+        if (auto* rect = part->GetComponent<RectTransform>()) {
+            _homePositions.emplace_back(rect, rect->anchoredPosition);
+            rect->anchoredPosition += aside;
+        }
+    entity().SetActive(true);
+    ShowMainPage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    ShowLanguagePage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    EndPreparing();
+    entity().SetActive(false);
+}
+
+void SettingsWindow::EndPreparing() {
+    if (!_preparing) return;
+    _preparing = false;
+    for (auto& [rect, position] : _homePositions)
+        if (rect) rect->anchoredPosition = position;
+    _homePositions.clear();
 }
 
 void SettingsWindow::Init() {
@@ -53,14 +112,11 @@ void SettingsWindow::Init() {
     bLang->entity().SetActive(tables.size() > 1);
     if (tables.size() >= 2) {
         iLang->sprite = i18n.GetCurrentSprite();
-        bLang->onClick.Add([this] {
-            buttonsParent->SetActive(false);
-            langsContent->SetActive(true);
-        });
+        bLang->onClick.Add(this, &SettingsWindow::ShowLanguagePage);
+        if (bLangBack) bLangBack->onClick.Add(this, &SettingsWindow::ShowMainPage);
         auto onChoose = [this] {
             iLang->sprite = ksManager->i18nManager->GetCurrentSprite();
-            buttonsParent->SetActive(true);
-            langsContent->SetActive(false);
+            ShowMainPage();
         };
         LangSelector* entryTemplate = langSelectors.at(0).Get();
         for (const auto& [code, table] : tables) {
@@ -151,6 +207,7 @@ WISP_REGISTER(SettingsWindow, [](auto& t) {
         .Field("bLang", &SettingsWindow::bLang)
         .Field("iLang", &SettingsWindow::iLang)
         .Field("langsContent", &SettingsWindow::langsContent)
+        .Field("bLangBack", &SettingsWindow::bLangBack)
         .Field("langSelectors", &SettingsWindow::langSelectors)
         .Field("tVersion", &SettingsWindow::tVersion)
         .Field("bVersion", &SettingsWindow::bVersion)
