@@ -152,7 +152,13 @@ void SettingsWindow::Init() {
     bSoundMusic->SetIsOn(sound.IsMusicEnabled());
     sSoundMusic->SetValue(sound.GetMusicVolume() * 10);
     LinkSwitchAndSlider(
-        *bSoundMusic, *sSoundMusic, [this](bool on) { ksManager->soundManager->EnableMusic(on); },
+        *bSoundMusic, *sSoundMusic,
+        [this](bool on) {
+            // Switched off, the music is paused rather than left playing at volume 0, so nothing
+            // (a volume re-applied, a resume) can make it heard again.
+            ksManager->soundManager->EnableMusic(on);
+            ksManager->soundManager->CheckStartStopMusic();
+        },
         [this](float value) { ksManager->soundManager->SetMusicVolume(value / 10); });
 
     std::string version = "v" + Application::Get().version() + "  sdk" + KSConfig::VERSION;

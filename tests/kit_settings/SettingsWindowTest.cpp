@@ -193,6 +193,28 @@ TEST_F(SettingsWindowTest, LanguagePageSwitchesTheLanguage) {
     EXPECT_FALSE(W("Panel/Langs")->activeSelf());
 }
 
+TEST_F(SettingsWindowTest, MusicSwitchedOffStaysSilentThroughPauseResumeAndAds) {
+    Launch();
+    SoundManager& sound = *hub().soundManager;
+    sound.PlayMusic("Theme", 1);
+    engine->Step();
+    AudioSource& music = *sound.GetMusicAudiosource();
+    ASSERT_TRUE(music.isPlaying());
+    Open();
+    Tap(W(kRows + "SoundMusic/Switch"));
+    EXPECT_FALSE(music.isPlaying());
+    engine->SetApplicationPaused(true);
+    engine->Step();
+    engine->SetApplicationPaused(false);
+    engine->Step();
+    sound.UnPauseMusic();  // what the end of a full-screen ad does
+    sound.SetMusicVolume(-1);
+    engine->Step();
+    EXPECT_FALSE(music.isPlaying());
+    Tap(W(kRows + "SoundMusic/Switch"));
+    EXPECT_TRUE(music.isPlaying());
+}
+
 TEST_F(SettingsWindowTest, BackKeyClosesWhatIsOnTop) {
     auto back = [&] {
         InputSystem::InjectKeyDown(Key::Escape);
