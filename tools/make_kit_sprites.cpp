@@ -275,12 +275,12 @@ void WriteIcons(const std::filesystem::path& folder) {
               return SegmentDistance(x, y, 80, 24, 40, 64) <= 9 || SegmentDistance(x, y, 40, 64, 80, 104) <= 9;
           })});
     // The current choice: a white tick on a blue disc with a white rim.
-    write("Check.png",
-          {Solid(kWhite, [](float x, float y) { return InCircle(x, y, 64, 64, 60); }),
-           Solid(Hex(0x3D78D9), [](float x, float y) { return InCircle(x, y, 64, 64, 52); }),
-           Shape([](float x, float y) {
-               return SegmentDistance(x, y, 38, 66, 56, 84) <= 8 || SegmentDistance(x, y, 56, 84, 92, 46) <= 8;
-           })});
+    write("Check.png", {Solid(kWhite, [](float x, float y) { return InCircle(x, y, 64, 64, 60); }),
+                        Solid(Hex(0x3D78D9), [](float x, float y) { return InCircle(x, y, 64, 64, 52); }),
+                        Shape([](float x, float y) {
+                            return SegmentDistance(x, y, 38, 66, 56, 84) <= 8 ||
+                                   SegmentDistance(x, y, 56, 84, 92, 46) <= 8;
+                        })});
     // An on/off switch: a pill track with its knob at the right (on, blue) or left (off, grey).
     auto writeSwitch = [&](const char* name, bool on) {
         constexpr float kW = 160, kH = 96;

@@ -97,7 +97,8 @@ void AdOverlayView::DrawFullScreen(QuadBatch& batch, const AdOverlay& overlay, V
     if (rewarded) {
         Rect bar{{card.min.x, screen.y * 0.18f}, {card.max.x, screen.y * 0.18f + 110}};
         batch.RoundedRectangle(bar, 55, {1, 1, 1, 0.12f});
-        batch.Text(_font, overlay.rewardText, bar, 56, TextAnchor::MiddleCenter, overlay.rewardEarned ? accent : kWhite);
+        batch.Text(_font, overlay.rewardText, bar, 56, TextAnchor::MiddleCenter,
+                   overlay.rewardEarned ? accent : kWhite);
     }
 }
 

@@ -355,10 +355,9 @@ AdOverlay LocalAdNetwork::overlay() const {
         if (_onScreen.format == AdFormat::Rewarded) {
             view.rewardEarned = _onScreen.rewardEarned;
             view.rewardCountdown = _onScreen.rewardEarned ? 0.0f : float(std::max(0.0, f.rewardAfterSeconds - shown));
-            view.rewardText = view.rewardEarned
-                                  ? Text("AD_REWARD_EARNED", "Reward earned!")
-                                  : Fill(Text("AD_REWARD_IN", "Reward in {0} s"),
-                                         std::to_string(int(std::ceil(view.rewardCountdown))));
+            view.rewardText = view.rewardEarned ? Text("AD_REWARD_EARNED", "Reward earned!")
+                                                : Fill(Text("AD_REWARD_IN", "Reward in {0} s"),
+                                                       std::to_string(int(std::ceil(view.rewardCountdown))));
         }
     }
     if (const Banner* banner = VisibleBanner()) {
@@ -369,8 +368,9 @@ AdOverlay LocalAdNetwork::overlay() const {
     view.consentForm = _consentForm;
     if (_consentForm) {
         view.consentTitle = Text("AD_CONSENT_TITLE", "Your privacy");
-        view.consentText = Text("AD_CONSENT_TEXT", "We and our partners use data to show you ads that fit. You "
-                                                   "can change your choice later in the settings.");
+        view.consentText = Text("AD_CONSENT_TEXT",
+                                "We and our partners use data to show you ads that fit. You "
+                                "can change your choice later in the settings.");
         view.acceptText = Text("AD_CONSENT_ACCEPT", "Accept");
         view.declineText = Text("AD_CONSENT_DECLINE", "Decline");
     }
@@ -381,11 +381,13 @@ AdOverlay LocalAdNetwork::overlay() const {
 bool LocalAdNetwork::Tap(glm::vec2 point) {
     AdOverlay view = overlay();
     if (view.consentForm) {  // modal: only its answers do anything
-        if (view.acceptButton.Contains(point)) AnswerConsentForm(true);
-        else if (view.declineButton.Contains(point)) AnswerConsentForm(false);
+        if (view.acceptButton.Contains(point))
+            AnswerConsentForm(true);
+        else if (view.declineButton.Contains(point))
+            AnswerConsentForm(false);
         return true;
     }
-    if (view.mediationDebugger) return true; // modal: the player closes it
+    if (view.mediationDebugger) return true;  // modal: the player closes it
     if (view.fullScreen) {
         if (view.closeButtonVisible && view.closeButton.Contains(point)) TapClose();
         else ClickAd();

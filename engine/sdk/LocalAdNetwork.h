@@ -83,7 +83,7 @@ private:
         bool loaded = false;
         bool impressionPaid = false;
         bool autoRefresh = true;
-        bool reloadWhenShown = false; // a refresh fell due while hidden or stopped
+        bool reloadWhenShown = false;  // a refresh fell due while hidden or stopped
         AdInfo ad;
     };
     struct Timed {

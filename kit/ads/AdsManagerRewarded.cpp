@@ -17,7 +17,7 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     // A request still waiting for its ad keeps its callback; this one is answered now.
     if (_rewardedPending || !IsRewardedAdReady()) {
         Log::Info(std::string("[Vantor - Ads] Rewarded ad not shown: ") +
-                  (_rewardedPending      ? "an earlier request is still waiting for its ad"
+                  (_rewardedPending     ? "an earlier request is still waiting for its ad"
                    : !_isEnableRewarded ? "rewarded ads are not set up"
                                         : "no ad is loaded"));
         if (action) action(false);

@@ -1,9 +1,9 @@
 #pragma once
 // The kit's persisted settings and counters: sound, music and haptics preferences, language,
 // A/B sample, advertising id, launch/game/ad counters, first-launch time, the debug-screen flag,
-// the answer on the ads consent form and the ad revenue not yet reported. Holds no values itself: everything lives in ADataManager.
-// Counter milestones become one-shot attribution events (and "ks_" analytics events), sent at
-// most once per install.
+// the answer on the ads consent form and the ad revenue not yet reported. Holds no values itself: everything lives in
+// ADataManager. Counter milestones become one-shot attribution events (and "ks_" analytics events), sent at most once
+// per install.
 #include "engine/content/Reflection.h"
 #include "kit/core/BaseManager.h"
 

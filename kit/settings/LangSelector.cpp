@@ -20,4 +20,6 @@ void LangSelector::Refresh() {
     if (current) current->SetActive(_lang == KSManager::instance->i18nManager->GetLanguage());
 }
 
-WISP_REGISTER(LangSelector, [](auto& t) { t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon).Field("current", &LangSelector::current); })
+WISP_REGISTER(LangSelector, [](auto& t) {
+    t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon).Field("current", &LangSelector::current);
+})

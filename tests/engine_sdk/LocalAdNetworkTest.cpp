@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace wisp;
@@ -390,6 +392,80 @@ TEST_F(LocalAdNetworkTest, ConsentFormCompletesWhenClosedOrReportsItsError) {
     engine.Advance(1.1);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_FALSE(results[2].has_value());
+}
+
+TEST_F(LocalAdNetworkTest, ConsentFormTakesAcceptOrDeclineAndKeepsTheAnswer) {
+    Initialise();
+    EXPECT_FALSE(ads.hasUserConsent().has_value());
+    int completed = 0;
+    auto tapMiddle = [&](const NormalisedRect& r) { return ads.Tap({r.x + r.width / 2, r.y + r.height / 2}); };
+    ads.ShowConsentFormForExistingUser([&](const std::optional<AdError>& e) { completed += e ? 0 : 1; });
+    AdOverlay form = ads.overlay();
+    EXPECT_EQ(form.acceptText, "Accept");
+    EXPECT_EQ(form.declineText, "Decline");
+    EXPECT_FALSE(form.acceptButton.Contains({form.declineButton.x + 0.01f, form.declineButton.y + 0.01f}));
+    EXPECT_TRUE(tapMiddle(form.declineButton));
+    engine.Step();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(false));
+
+    ads.ShowConsentFormForExistingUser([&](const std::optional<AdError>& e) { completed += e ? 0 : 1; });
+    EXPECT_TRUE(tapMiddle(ads.overlay().acceptButton));
+    engine.Step();
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(true));
+    ads.SetHasUserConsent(false);  // an answer the app kept
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(false));
+}
+
+TEST_F(LocalAdNetworkTest, ScreenTextsComeFromTheAppWithEnglishWhereItHasNone) {
+    Initialise();
+    LoadReady(AdFormat::Rewarded, kRewarded);
+    ads.Show(AdFormat::Rewarded, kRewarded);
+    engine.Step();
+    EXPECT_EQ(ads.overlay().rewardText, "Reward in 10 s");
+    ads.SetTextProvider([](const std::string& key) -> std::string {
+        if (key == "AD_REWARD_IN") return "Belohnung in {0} s";
+        if (key == "AD_CONSENT_DECLINE") return "Ablehnen";
+        return "";
+    });
+    engine.Advance(3.5);
+    EXPECT_EQ(ads.overlay().rewardText, "Belohnung in 7 s");
+    engine.Advance(7);
+    EXPECT_EQ(ads.overlay().rewardText, "Reward earned!");
+    ads.ShowConsentFormForExistingUser(nullptr);
+    EXPECT_EQ(ads.overlay().declineText, "Ablehnen");
+    EXPECT_EQ(ads.overlay().acceptText, "Accept");
+}
+
+TEST_F(LocalAdNetworkTest, ABannerUnderAFullScreenAdEarnsNothingAndStoppedRefreshWaits) {
+    Initialise();
+    ads.CreateBanner(kBanner, BannerPosition::BottomCenter);
+    ads.ShowBanner(kBanner);
+    engine.Advance(0.6);
+    ASSERT_EQ(revenues.size(), 1u);
+
+    // A refresh that loads while an interstitial covers the banner is paid once it is seen.
+    LoadReady(AdFormat::Interstitial, kInter);
+    ads.Show(AdFormat::Interstitial, kInter);
+    engine.Step();
+    revenues.clear();
+    engine.Advance(30);  // the refresh falls due and its ad loads, under the interstitial
+    EXPECT_TRUE(std::none_of(revenues.begin(), revenues.end(), [](const AdInfo& a) { return a.adFormat == "BANNER"; }));
+    ads.TapClose();
+    engine.Step();
+    engine.Step();
+    ASSERT_EQ(revenues.size(), 1u);
+    EXPECT_EQ(revenues[0].adFormat, "BANNER");
+
+    // With auto refresh stopped, no new ad loads; started again, the refresh that fell due comes.
+    ads.StopBannerAutoRefresh(kBanner);
+    notes.clear();
+    engine.Advance(40);
+    EXPECT_TRUE(notes.empty());
+    ads.StartBannerAutoRefresh(kBanner);
+    engine.Advance(0.6);
+    EXPECT_EQ(notes, (std::vector<std::string>{"BANNER loaded", "BANNER revenue"}));
 }
 
 TEST_F(LocalAdNetworkTest, StartUpSettingsAndMediationDebugger) {

@@ -236,8 +236,8 @@ TEST_F(BannerAndRevenueTest, TheConsentAnswerIsKeptAndPassedOn) {
     AdOverlay form = kit.network->overlay();
     ASSERT_TRUE(form.consentForm);
     // The player's tap on Decline, as the desktop passes it on.
-    EXPECT_TRUE(kit.network->Tap({form.declineButton.x + form.declineButton.width / 2,
-                                  form.declineButton.y + form.declineButton.height / 2}));
+    EXPECT_TRUE(kit.network->Tap(
+        {form.declineButton.x + form.declineButton.width / 2, form.declineButton.y + form.declineButton.height / 2}));
     kit.Run(0.1);
     EXPECT_FALSE(kit.network->overlay().consentForm);
     EXPECT_EQ(kit.hub->dataManager->GetAdsConsent(), std::optional<bool>(false));

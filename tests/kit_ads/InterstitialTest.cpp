@@ -63,8 +63,8 @@ TEST_F(InterstitialTest, FirstRequestOfTheRunOnlyArmsAndTheSecondShowsAfterTheIn
     LogCapture log;
     EXPECT_FALSE(Request(first));
     EXPECT_EQ(first, 1) << "the first request continues the game at once";
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
-                             "[Vantor - Ads] Interstitial not shown: the first request of the run only arms"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[Vantor - Ads] Interstitial not shown: the first request of the run only arms"));
     kit.Frame();
     EXPECT_FALSE(kit.network->overlay().fullScreen);
 
@@ -83,7 +83,8 @@ TEST_F(InterstitialTest, FirstRequestOfTheRunOnlyArmsAndTheSecondShowsAfterTheIn
     kit.Run(1);
     EXPECT_FALSE(Request(early));
     EXPECT_EQ(early, 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Interstitial not shown: the interval between interstitials has 19 s left"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Interstitial not shown: the interval between interstitials has 19 s left"));
 }
 
 TEST_F(InterstitialTest, NoInterstitialDuringTheFirstIntervalAfterTheSdkIsReady) {
