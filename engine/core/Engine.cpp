@@ -13,7 +13,7 @@ namespace wisp {
 namespace {
 Engine* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
-} // namespace
+}  // namespace
 
 struct Engine::RoutineEntry {
     uint64_t id;
@@ -226,7 +226,8 @@ void Engine::CallDisableAndDestroy(Entity* e, bool wasActive) {
         Component* c = e->_components[i].get();
         if (c->_awoken) c->OnDestroy();
     }
-    for (size_t i = 0; i < e->_children.size(); ++i) CallDisableAndDestroy(e->_children[i], wasActive && e->_children[i]->_activeSelf);
+    for (size_t i = 0; i < e->_children.size(); ++i)
+        CallDisableAndDestroy(e->_children[i], wasActive && e->_children[i]->_activeSelf);
 }
 
 void Engine::DetachRoot(Entity* entity) { std::erase(_roots, entity); }
@@ -270,8 +271,8 @@ void Engine::DestroyImmediate(Object* object) {
         }
         if (c->_awoken) c->OnDestroy();
     }
-    auto it = std::find_if(owner->_components.begin(), owner->_components.end(),
-                           [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(owner->_components.begin(), owner->_components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owner->_components.end()) owner->_components.erase(it);
     _updateListDirty = true;
 }
@@ -347,10 +348,18 @@ void Engine::RunRoutines() {
         const RoutineWait& w = e.coroutine.promise().wait;
         bool due = false;
         switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: due = true; break;
-        case RoutineWait::Kind::ScaledSeconds: due = _time.time + 1e-9 >= e.resumeAt; break;
-        case RoutineWait::Kind::RealSeconds: due = _time.unscaledTime + 1e-9 >= e.resumeAt; break;
-        case RoutineWait::Kind::Until: due = !w.condition || w.condition(); break;
+            case RoutineWait::Kind::NextFrame:
+                due = true;
+                break;
+            case RoutineWait::Kind::ScaledSeconds:
+                due = _time.time + 1e-9 >= e.resumeAt;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = _time.unscaledTime + 1e-9 >= e.resumeAt;
+                break;
+            case RoutineWait::Kind::Until:
+                due = !w.condition || w.condition();
+                break;
         }
         if (due && !Resume(*_routines[i])) _routines[i]->stopped = true;
     }
@@ -380,12 +389,13 @@ bool Engine::IsRoutineRunning(RoutineHandle handle) const {
 // ---- application -------------------------------------------------------------
 
 namespace {
-template <class F> void ForEachComponent(Entity* e, bool activeOnly, F&& f) {
+template <class F>
+void ForEachComponent(Entity* e, bool activeOnly, F&& f) {
     if (activeOnly && !e->activeInHierarchy()) return;
     for (size_t i = 0; i < e->components().size(); ++i) f(e->components()[i].get());
     for (size_t i = 0; i < e->children().size(); ++i) ForEachComponent(e->children()[i], activeOnly, f);
 }
-} // namespace
+}  // namespace
 
 void Engine::Quit() {
     if (_quitting) return;
@@ -400,6 +410,7 @@ void Engine::Quit() {
 void Engine::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
+    Log::Info(paused ? "application paused" : "application resumed");
     std::vector<Entity*> roots = _roots;
     for (Entity* r : roots) ForEachComponent(r, true, [paused](Component* c) { c->OnApplicationPause(paused); });
     onPause.Invoke(paused);
@@ -409,4 +420,4 @@ void Destroy(Object* object, float delay) { Engine::Get().Destroy(object, delay)
 void DestroyImmediate(Object* object) { Engine::Get().DestroyImmediate(object); }
 void DontDestroyOnLoad(Entity* entity) { Engine::Get().DontDestroyOnLoad(entity); }
 
-} // namespace wisp
+}  // namespace wisp

@@ -51,6 +51,7 @@ public:
     void TimeScaleOff();
     void TimeScaleOn();
     // The privacy entry point: the consent form in the GDPR region, the privacy page elsewhere.
+    // The answer on the form is kept and passed on to attribution.
     void DisplayGDPR();
     std::string GetAppTrackingStatus() const { return ""; }
     // "[Vantor - Ads] " + message.
@@ -92,6 +93,7 @@ private:
     void PauseMusic();
     void UnPauseMusic();
     void SetActive(const wisp::Ref<wisp::Image>& image, bool active);
+    void KeepConsent(bool consent);
     void ApplyBannerBackground(bool transparent);
     bool RewardedResetDelay() const;
 
@@ -102,6 +104,8 @@ private:
     void InitializeInterstitialAds();
     void LoadInterstitial();
     void _ShowInterstitial();
+    // Why a request shows no ad now, for the log.
+    std::string InterstitialNotShownReason(bool ignoreDelay) const;
     void CompleteInterstitial();
     void OnInterstitialLoadFailed(const std::string& adUnitId, const wisp::AdError& error);
     void OnInterstitialDisplayFailed(const std::string& adUnitId, const wisp::AdError& error, const wisp::AdInfo& info);
@@ -125,6 +129,8 @@ private:
     void OnBannerClicked(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerLoaded(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerRevenuePaid(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerCovered(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerUncovered(const std::string& adUnitId, const wisp::AdInfo& info);
 
     bool _rewardedVisible = false;
     bool _interstitialVisible = false;

@@ -15,9 +15,15 @@ void AdsManager::SetBannerTransparencyOverride(BooleanOverride value) {
 
 void AdsManager::SetBannerTransparency() {
     switch (_bannerTransparencyOverride) {
-    case BooleanOverride::True: ApplyBannerBackground(true); break;
-    case BooleanOverride::False: ApplyBannerBackground(false); break;
-    case BooleanOverride::NoOverride: ApplyBannerBackground(ksManager()->ksConfig->TransparentBannerBackground); break;
+        case BooleanOverride::True:
+            ApplyBannerBackground(true);
+            break;
+        case BooleanOverride::False:
+            ApplyBannerBackground(false);
+            break;
+        case BooleanOverride::NoOverride:
+            ApplyBannerBackground(ksManager()->ksConfig->TransparentBannerBackground);
+            break;
     }
 }
 
@@ -52,6 +58,20 @@ void AdsManager::InitializeBannerAds() {
     Listen(events.onRevenuePaid, &AdsManager::OnBannerRevenuePaid);
     if (ksManager()->ksConfig->UseBanners) HideBanner(false);
     Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    // Behind a full-screen ad nobody sees the banner: it loads no new ads (so earns nothing)
+    // until the ad closes.
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+        Listen(network.events(format).onDisplayed, &AdsManager::OnBannerCovered);
+        Listen(network.events(format).onHidden, &AdsManager::OnBannerUncovered);
+    }
+}
+
+void AdsManager::OnBannerCovered(const std::string&, const AdInfo&) {
+    AdNetwork::Get().StopBannerAutoRefresh(GetBannerKey());
+}
+
+void AdsManager::OnBannerUncovered(const std::string&, const AdInfo&) {
+    AdNetwork::Get().StartBannerAutoRefresh(GetBannerKey());
 }
 
 void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerClick(); }

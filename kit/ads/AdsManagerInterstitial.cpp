@@ -1,10 +1,13 @@
 // Interstitials: paced by a countdown in real time, armed by the first request of the run.
 #include "kit/ads/AdsManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/AnalyticsManager.h"
+
+#include <cmath>
 
 using namespace wisp;
 
@@ -31,6 +34,7 @@ bool AdsManager::IsInterstitialAdReady(bool ignoreDelay) const {
 bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, bool ignoreDelay) {
     // A request still waiting for its ad keeps its place; this one continues at once.
     if (_interstitialPending || !IsInterstitialAdReady(ignoreDelay)) {
+        Log::Info("[Vantor - Ads] Interstitial not shown: " + InterstitialNotShownReason(ignoreDelay));
         _canDisplayInterstitial = true;
         if (action) action();
         return false;
@@ -44,6 +48,16 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, boo
     else
         _ShowInterstitial();
     return true;
+}
+
+std::string AdsManager::InterstitialNotShownReason(bool ignoreDelay) const {
+    if (_interstitialPending) return "an earlier request is still waiting for its ad";
+    if (!_canDisplayInterstitial) return "the first request of the run only arms interstitials";
+    if (!_isEnableInterstitial) return "interstitials are not set up";
+    if (_delayInterstitial > 0 && !ignoreDelay)
+        return "the interval between interstitials has " + std::to_string(int(std::ceil(_delayInterstitial))) +
+               " s left";
+    return "no ad is loaded";
 }
 
 void AdsManager::_ShowInterstitial() { AdNetwork::Get().Show(AdFormat::Interstitial, GetInterstitialKey()); }

@@ -1,6 +1,7 @@
 // Rewarded ads: shown whenever one is ready; the callback learns whether the reward was earned.
 #include "kit/ads/AdsManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
@@ -15,6 +16,10 @@ bool AdsManager::IsRewardedAdReady() const {
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     // A request still waiting for its ad keeps its callback; this one is answered now.
     if (_rewardedPending || !IsRewardedAdReady()) {
+        Log::Info(std::string("[Vantor - Ads] Rewarded ad not shown: ") +
+                  (_rewardedPending     ? "an earlier request is still waiting for its ad"
+                   : !_isEnableRewarded ? "rewarded ads are not set up"
+                                        : "no ad is loaded"));
         if (action) action(false);
         return false;
     }
@@ -45,9 +50,12 @@ void AdsManager::InitializeRewardedAds() {
 
 bool AdsManager::RewardedResetDelay() const {
     switch (rewardedResetDelayOverride) {
-    case BooleanOverride::True: return true;
-    case BooleanOverride::False: return false;
-    case BooleanOverride::NoOverride: break;
+        case BooleanOverride::True:
+            return true;
+        case BooleanOverride::False:
+            return false;
+        case BooleanOverride::NoOverride:
+            break;
     }
     return ksManager()->ksConfig->rewardedResetDelay;
 }
@@ -81,7 +89,9 @@ void AdsManager::OnRewardedDisplayed(const std::string&, const AdInfo&) {
     ksManager()->dataManager->IncrementRewardedsNb();
 }
 
-void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->RewardedClick(); }
+void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) {
+    ksManager()->analyticsManager->RewardedClick();
+}
 
 void AdsManager::OnRewardedRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
     ksManager()->analyticsManager->AddRewardedAdData(OnAdRevenuePaidEvent(adUnitId, info));

@@ -1,6 +1,7 @@
 #include "kit/services/MmpManager.h"
 #include "engine/content/Reflection.h"
 
+#include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/AttributionManager.h"
 
@@ -20,6 +21,8 @@ void MmpManager::Init() {
         mmp->entity().SetActive(true);
         mmp->Init();
     }
+    // The player's answer on the ads consent form holds for attribution too.
+    if (std::optional<bool> consent = ksManager()->dataManager->GetAdsConsent()) SetConsent(*consent);
     ksManager()->OnMmpsInit.Invoke();
     _isInit = true;
 }

@@ -14,6 +14,11 @@ void LangSelector::Init(const std::string& lang, std::function<void()> onChoose)
         i18n->SetLanguage(lang);
         if (onChoose) onChoose();
     });
+    Refresh();
 }
 
-WISP_FIELDS(LangSelector, bLang, icon)
+void LangSelector::Refresh() {
+    if (current) current->SetActive(_lang == KSManager::instance->i18nManager->GetLanguage());
+}
+
+WISP_FIELDS(LangSelector, bLang, icon, current)

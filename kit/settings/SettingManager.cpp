@@ -13,6 +13,7 @@ void SettingManager::Awake() {
                                        : *defaultSettingsWindowTemplate;
     settingsWindow = wisp::Instantiate(source, &entity())->GetComponent<SettingsWindow>();
     settingsWindow->Init();
+    StartRoutine(settingsWindow->Prepare());
 }
 
 void SettingManager::Show() { settingsWindow->Show(); }

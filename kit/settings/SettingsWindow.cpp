@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/ads/AdsManager.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
@@ -35,9 +36,67 @@ bool SettingsWindow::Open() {
 }
 
 void SettingsWindow::Show() {
+    EndPreparing();
     entity().SetActive(true);
+    ShowMainPage();
+}
+
+void SettingsWindow::ShowMainPage() {
     buttonsParent->SetActive(true);
     langsContent->SetActive(false);
+}
+
+void SettingsWindow::ShowLanguagePage() {
+    buttonsParent->SetActive(false);
+    langsContent->SetActive(true);
+    for (const Ref<LangSelector>& entry : langSelectors)
+        if (entry) entry->Refresh();
+}
+
+void SettingsWindow::Back() {
+    if (debugWindow->entity().activeSelf())
+        debugWindow->Back();
+    else if (langsContent->activeSelf())
+        ShowMainPage();
+    else
+        entity().SetActive(false);
+}
+
+void SettingsWindow::Update() {
+    if (!_preparing && Input::GetKeyDown(Key::Escape)) Back();
+}
+
+Routine SettingsWindow::Prepare() {
+    // Not in the hub's first frame, which is long enough already.
+    co_await NextFrame{};
+    co_await NextFrame{};
+    if (entity().activeSelf()) co_return;
+    // The root is the canvas itself: its parts move aside, off the screen's right edge.
+    _preparing = true;
+    _homePositions.clear();
+    Vec2 aside(4 * Input::screenSize().x + 10000, 0);
+    for (Entity* part : entity().children())
+        if (auto* rect = part->GetComponent<RectTransform>()) {
+            _homePositions.emplace_back(rect, rect->anchoredPosition);
+            rect->anchoredPosition += aside;
+        }
+    entity().SetActive(true);
+    ShowMainPage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    ShowLanguagePage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    EndPreparing();
+    entity().SetActive(false);
+}
+
+void SettingsWindow::EndPreparing() {
+    if (!_preparing) return;
+    _preparing = false;
+    for (auto& [rect, position] : _homePositions)
+        if (rect) rect->anchoredPosition = position;
+    _homePositions.clear();
 }
 
 void SettingsWindow::Init() {
@@ -54,14 +113,11 @@ void SettingsWindow::Init() {
     bLang->entity().SetActive(tables.size() > 1);
     if (tables.size() >= 2) {
         iLang->sprite = i18n.GetCurrentSprite();
-        bLang->onClick.Add([this] {
-            buttonsParent->SetActive(false);
-            langsContent->SetActive(true);
-        });
+        bLang->onClick.Add(this, &SettingsWindow::ShowLanguagePage);
+        if (bLangBack) bLangBack->onClick.Add(this, &SettingsWindow::ShowMainPage);
         auto onChoose = [this] {
             iLang->sprite = ksManager->i18nManager->GetCurrentSprite();
-            buttonsParent->SetActive(true);
-            langsContent->SetActive(false);
+            ShowMainPage();
         };
         LangSelector* entryTemplate = langSelectors.at(0).Get();
         for (const auto& [code, table] : tables) {
@@ -97,7 +153,13 @@ void SettingsWindow::Init() {
     bSoundMusic->SetIsOn(sound.IsMusicEnabled());
     sSoundMusic->SetValue(sound.GetMusicVolume() * 10);
     LinkSwitchAndSlider(
-        *bSoundMusic, *sSoundMusic, [this](bool on) { ksManager->soundManager->EnableMusic(on); },
+        *bSoundMusic, *sSoundMusic,
+        [this](bool on) {
+            // Switched off, the music is paused rather than left playing at volume 0, so nothing
+            // (a volume re-applied, a resume) can make it heard again.
+            ksManager->soundManager->EnableMusic(on);
+            ksManager->soundManager->CheckStartStopMusic();
+        },
         [this](float value) { ksManager->soundManager->SetMusicVolume(value / 10); });
 
     std::string version = "v" + Application::Get().version() + "  sdk" + KSConfig::VERSION;
@@ -138,4 +200,4 @@ void SettingsWindow::OnVersionTap() {
 
 WISP_FIELDS(SettingsWindow, bClose, bCloseBlackBG, bDataPrivacy, buttonsParent, panelBts, soundEffectsParent,
             bSoundEffect, sSoundEffect, soundMusicParent, bSoundMusic, sSoundMusic, bVibration, bLang, iLang,
-            langsContent, langSelectors, tVersion, bVersion, debugWindow)
+            langsContent, bLangBack, langSelectors, tVersion, bVersion, debugWindow)
