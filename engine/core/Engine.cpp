@@ -188,12 +188,11 @@ void Engine::QueueStart(Component* c) {
 // ---- destruction -------------------------------------------------------------
 
 void Engine::Destroy(Object* object, float delay) {
-    if (!object) return;
+    if (!object || object->_destroyPending || object->_tearingDown) return;
     if (delay > 0) {
         _delayedDestroys.push_back({object->SlotIndex(), object->SlotGeneration(), _time.time + delay});
         return;
     }
-    if (object->_destroyPending) return;
     object->_destroyPending = true;
     _destroyQueue.emplace_back(object->SlotIndex(), object->SlotGeneration());
 }
@@ -231,12 +230,19 @@ void Engine::CallDisableAndDestroy(Entity* e, bool wasActive) {
 
 void Engine::DetachRoot(Entity* entity) { std::erase(_roots, entity); }
 
+void Engine::MarkTearingDown(Entity* e) {
+    e->_tearingDown = true;
+    for (const auto& c : e->_components) c->_tearingDown = true;
+    for (Entity* child : e->_children) MarkTearingDown(child);
+}
+
 void Engine::TearDown(Entity* e) {
     if (e->_prototype) {
         delete e;
         return;
     }
-    // Mark the subtree first so hooks see it as going away and cannot re-enter.
+    // Mark the subtree first so hooks see it as going away and cannot destroy it again.
+    MarkTearingDown(e);
     CallDisableAndDestroy(e, e->_activeInHierarchy);
     if (e->_parent)
         std::erase(e->_parent->_children, e);
@@ -247,7 +253,7 @@ void Engine::TearDown(Entity* e) {
 }
 
 void Engine::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object || object->_tearingDown) return;
     if (auto* e = dynamic_cast<Entity*>(object)) {
         TearDown(e);
         return;
@@ -262,6 +268,7 @@ void Engine::DestroyImmediate(Object* object) {
         Log::Error("Destroying a Transform is not allowed; destroy the entity instead");
         return;
     }
+    c->_tearingDown = true;
     StopRoutinesOf(*c);
     if (!owner->_prototype) {
         if (c->_onEnableCalled) {
@@ -339,7 +346,8 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& e = *_routines[i];
         if (e.stopped) continue;
-        if (!e.owner.Get()) {
+        // Deactivation stops an owner's routines; this also holds for any path that missed it.
+        if (Component* owner = e.owner.Get(); !owner || !owner->_entity->_activeInHierarchy) {
             e.stopped = true;
             continue;
         }

@@ -47,6 +47,8 @@ public:
 
     // Scene.
     const std::vector<Entity*>& roots() const { return _roots; }
+    // Destroying an object that is already marked for destruction, or whose teardown hooks are
+    // running (an OnDestroy destroying its own entity), does nothing.
     void Destroy(Object* object, float delay = 0);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Entity* entity);
@@ -120,6 +122,7 @@ private:
     void RunStarts();
     void RunRoutines();
     void RunEndOfFrame();
+    void MarkTearingDown(Entity* entity);
     void TearDown(Entity* entity);
     void CallDisableAndDestroy(Entity* entity, bool wasActive);
     void DetachRoot(Entity* entity);

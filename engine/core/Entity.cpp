@@ -72,17 +72,30 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
     bool was = _activeInHierarchy;
     _activeInHierarchy = now;
     Engine& engine = Engine::Get();
+    // Hooks may destroy or re-parent what is being walked: the walk goes over the components
+    // and children there were, as long as they are still here.
+    Ref<Entity> self(this);
     if (was != now) {
         engine.OnHierarchyChanged();
-        for (size_t i = 0; i < _components.size(); ++i) {
+        std::vector<Ref<Component>> components;
+        components.reserve(_components.size());
+        for (const auto& c : _components) components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c || &c->entity() != this) continue;
             if (now)
-                engine.OnBecameActive(_components[i].get());
+                engine.OnBecameActive(c);
             else
-                engine.OnBecameInactive(_components[i].get());
-            if (_activeInHierarchy != now) return; // a hook flipped us again; it handled the rest
+                engine.OnBecameInactive(c);
+            if (!self || _activeInHierarchy != now) return; // gone, or a hook flipped us again and handled the rest
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->UpdateActiveInHierarchy(now);
+    if (_children.empty()) return;
+    std::vector<Ref<Entity>> children(_children.begin(), _children.end());
+    for (const Ref<Entity>& ref : children) {
+        if (Entity* child = ref.Get(); child && child->_parent == this) child->UpdateActiveInHierarchy(now);
+        if (!self || _activeInHierarchy != now) return;
+    }
 }
 
 Entity* Entity::Root() {

@@ -28,6 +28,7 @@ private:
     uint32_t _slot;
     uint32_t _generation;
     bool _destroyPending = false;
+    bool _tearingDown = false; // its OnDisable and OnDestroy hooks are running
 };
 
 // The slot table behind handles. Generations change when a slot is freed.
