@@ -31,8 +31,22 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) :
     _startClock = _lastClock = _clock->Now();
 }
 
+template <class Phase> void Engine::RunSystems(Phase&& phase) {
+    if (_systemOrderDirty) {
+        _systemOrderDirty = false;
+        std::vector<const SystemEntry*> entries;
+        for (const SystemEntry& s : _systems) entries.push_back(&s);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const SystemEntry* a, const SystemEntry* b) { return a->order < b->order; });
+        _systemOrder.clear();
+        for (const SystemEntry* s : entries) _systemOrder.push_back(s->system.get());
+    }
+    // Systems added meanwhile (lazily, by a system or a hook) change the list at the next phase.
+    for (size_t i = 0, n = _systemOrder.size(); i < n; ++i) phase(*_systemOrder[i]);
+}
+
 Engine::~Engine() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
     for (auto& r : _routines)
         if (r->coroutine) r->coroutine.destroy();
@@ -83,16 +97,15 @@ void Engine::RunFrame() {
     ++_time.frameCount;
 
     RunFixedSteps();
-    // Systems are walked by index everywhere: one may be added lazily from inside a phase.
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->SampleInput();
+    RunSystems([](EngineSystem& s) { s.SampleInput(); });
     RunStarts();
     CallPhase(_updateList, &Component::Update);
     RunRoutines();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->AdvanceTweens();
+    RunSystems([](EngineSystem& s) { s.AdvanceTweens(); });
     CallPhase(_lateUpdateList, &Component::LateUpdate);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render();
+    RunSystems([](EngineSystem& s) { s.Render(); });
     RunEndOfFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
+    RunSystems([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -101,7 +114,7 @@ void Engine::RunFixedSteps() {
         _time.fixedTime += Time::kFixedDeltaTime;
         _time.inFixedStep = true;
         CallPhase(_fixedUpdateList, &Component::FixedUpdate);
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(Time::kFixedDeltaTime);
+        RunSystems([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
@@ -401,7 +414,7 @@ void Engine::Quit() {
     for (Entity* r : roots) ForEachComponent(r, false, [](Component* c) { c->OnApplicationQuit(); });
     onQuit.Invoke();
     _quitting = true;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
 }
 

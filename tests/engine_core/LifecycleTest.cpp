@@ -1,6 +1,9 @@
 // Lifecycle hooks, frame phases, deferred and immediate destruction.
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/HeadlessHaptics.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,18 @@ TEST_F(LifecycleTest, FrameRunsPhasesInOrder) {
     std::vector<std::string> expected = {"a.FixedUpdate", "FixedStep", "SampleInput", "a.Update", "Routine",
                                          "Tweens",        "a.LateUpdate", "Render", "EndFrame"};
     EXPECT_EQ(g_trace, expected);
+}
+
+TEST_F(LifecycleTest, SystemsRunInTheirFixedOrderWhateverWasUsedFirst) {
+    // A service used before the input system still polls after this frame's input is sampled.
+    struct WatchingHaptics : HeadlessHaptics {
+        std::vector<bool> spaceDownAtPoll;
+        void Poll() override { spaceDownAtPoll.push_back(Input::GetKeyDown(Key::Space)); }
+    };
+    auto* haptics = static_cast<WatchingHaptics*>(&Haptics::Install(std::make_unique<WatchingHaptics>()));
+    InputSystem::InjectKeyDown(Key::Space);
+    engine.Step();
+    EXPECT_EQ(haptics->spaceDownAtPoll, std::vector<bool>{true});
 }
 
 TEST_F(LifecycleTest, AwakeEnableStartThenUpdatesInSceneOrder) {
