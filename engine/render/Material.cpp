@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <string_view>
+
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 
@@ -38,7 +40,8 @@ std::shared_ptr<Material> Material::Instantiate() const {
     copy->blend = blend;
     copy->lit = lit;
     copy->_textures = _textures;
-    copy->SetIdentity(name() + " (Instance)", path());
+    constexpr std::string_view kSuffix = " (Instance)";
+    copy->SetIdentity(name().ends_with(kSuffix) ? name() : name() + std::string(kSuffix), path());
     return copy;
 }
 
