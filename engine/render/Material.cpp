@@ -1,13 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <string_view>
-
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <string_view>
 
 namespace wisp {
 
