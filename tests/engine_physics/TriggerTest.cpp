@@ -107,6 +107,22 @@ TEST_F(Triggers, ColliderDisabledInsideACallbackTakesPartInNothingMoreThatStep) 
     EXPECT_EQ(runnerLog->enters.size(), 3u);
 }
 
+TEST_F(Triggers, ComponentMadeInACallbackStartsBeforeThatFramesUpdates) {
+    struct Spawned : Component {
+        std::vector<std::string>* trace = nullptr;
+        void Start() override { trace->push_back("Start"); }
+        void Update() override { trace->push_back("Update"); }
+    };
+    std::vector<std::string> trace;
+    runnerLog->onEnter = [&](Collider&) {
+        runner->AddComponent<Spawned>()->trace = &trace;
+        trace.push_back("made");
+    };
+    // One frame (one step) at a time, until the frame in which the runner enters the portal.
+    while (trace.empty()) RunTo(Position(runner).z + 0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"made", "Start", "Update"}));
+}
+
 TEST_F(Triggers, DestroyingTheOtherEntityInsideACallbackIsSafe) {
     runnerLog->onEnter = [&](Collider& other) { DestroyImmediate(&other.entity()); };
     RunTo(8);
