@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 
@@ -82,7 +83,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
         for (const auto& c : _components) components.emplace_back(c.get());
         for (const Ref<Component>& ref : components) {
             Component* c = ref.Get();
-            if (!c || &c->entity() != this) continue;
+            if (!c) continue;
             if (now)
                 engine.OnBecameActive(c);
             else
@@ -106,6 +107,10 @@ Entity* Entity::Root() {
 
 void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     if (parent == _parent) return;
+    if (IsBeingTornDown() || (parent && parent->IsBeingTornDown())) {
+        Log::Warning("'" + _name + "' cannot change parents while its tree is being destroyed");
+        return;
+    }
     for (Entity* p = parent; p; p = p->_parent)
         if (p == this) return; // would make a cycle
     Vec3 pos = _transform->position();

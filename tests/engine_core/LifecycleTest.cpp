@@ -249,9 +249,11 @@ TEST_P(Redestroy, TearsDownOnce) {
     hook->count = &destroyed;
     hook->onDestroy = [&c, root, hook] { c.onDestroy(root, hook); };
     Ref<Entity> rootHandle(root);
+    Ref<Component> hookHandle(hook);
     c.destroy(root, hook);
     engine.Advance(0.5);
     EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(hookHandle);
     EXPECT_EQ(bool(rootHandle), !c.rootGoes);
 }
 
@@ -276,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       DestroyImmediate(hook);
                                       DestroyImmediate(&hook->entity());
                                   },
+                                  [](Entity* root, Component*) { Destroy(root); }, true},
+                    RedestroyCase{"OnDestroyCannotMoveItsEntityOutOfTheDoomedTree",
+                                  [](Entity*, Component* hook) { hook->entity().SetParent(nullptr); },
                                   [](Entity* root, Component*) { Destroy(root); }, true},
                     RedestroyCase{"ComponentDestroyedFromItsOwnOnDestroy",
                                   [](Entity*, Component* hook) { DestroyImmediate(hook); },
