@@ -31,8 +31,22 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) :
     _startClock = _lastClock = _clock->Now();
 }
 
+template <class Phase> void Engine::RunSystems(Phase&& phase) {
+    if (_systemOrderDirty) {
+        _systemOrderDirty = false;
+        std::vector<const SystemEntry*> entries;
+        for (const SystemEntry& s : _systems) entries.push_back(&s);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const SystemEntry* a, const SystemEntry* b) { return a->order < b->order; });
+        _systemOrder.clear();
+        for (const SystemEntry* s : entries) _systemOrder.push_back(s->system.get());
+    }
+    // Systems added meanwhile (lazily, by a system or a hook) change the list at the next phase.
+    for (size_t i = 0, n = _systemOrder.size(); i < n; ++i) phase(*_systemOrder[i]);
+}
+
 Engine::~Engine() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
     for (auto& r : _routines)
         if (r->coroutine) r->coroutine.destroy();
@@ -83,16 +97,15 @@ void Engine::RunFrame() {
     ++_time.frameCount;
 
     RunFixedSteps();
-    // Systems are walked by index everywhere: one may be added lazily from inside a phase.
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->SampleInput();
+    RunSystems([](EngineSystem& s) { s.SampleInput(); });
     RunStarts();
     CallPhase(_updateList, &Component::Update);
     RunRoutines();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->AdvanceTweens();
+    RunSystems([](EngineSystem& s) { s.AdvanceTweens(); });
     CallPhase(_lateUpdateList, &Component::LateUpdate);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render();
+    RunSystems([](EngineSystem& s) { s.Render(); });
     RunEndOfFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
+    RunSystems([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -101,7 +114,7 @@ void Engine::RunFixedSteps() {
         _time.fixedTime += Time::kFixedDeltaTime;
         _time.inFixedStep = true;
         CallPhase(_fixedUpdateList, &Component::FixedUpdate);
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(Time::kFixedDeltaTime);
+        RunSystems([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
@@ -188,12 +201,11 @@ void Engine::QueueStart(Component* c) {
 // ---- destruction -------------------------------------------------------------
 
 void Engine::Destroy(Object* object, float delay) {
-    if (!object) return;
+    if (!object || object->_destroyPending || object->_tearingDown) return;
     if (delay > 0) {
         _delayedDestroys.push_back({object->SlotIndex(), object->SlotGeneration(), _time.time + delay});
         return;
     }
-    if (object->_destroyPending) return;
     object->_destroyPending = true;
     _destroyQueue.emplace_back(object->SlotIndex(), object->SlotGeneration());
 }
@@ -232,12 +244,19 @@ void Engine::CallDisableAndDestroy(Entity* e, bool wasActive) {
 
 void Engine::DetachRoot(Entity* entity) { std::erase(_roots, entity); }
 
+void Engine::MarkTearingDown(Entity* e) {
+    e->_tearingDown = true;
+    for (const auto& c : e->_components) c->_tearingDown = true;
+    for (Entity* child : e->_children) MarkTearingDown(child);
+}
+
 void Engine::TearDown(Entity* e) {
     if (e->_prototype) {
         delete e;
         return;
     }
-    // Mark the subtree first so hooks see it as going away and cannot re-enter.
+    // Mark the subtree first so hooks see it as going away and cannot destroy it again.
+    MarkTearingDown(e);
     CallDisableAndDestroy(e, e->_activeInHierarchy);
     if (e->_parent)
         std::erase(e->_parent->_children, e);
@@ -248,7 +267,7 @@ void Engine::TearDown(Entity* e) {
 }
 
 void Engine::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object || object->_tearingDown) return;
     if (auto* e = dynamic_cast<Entity*>(object)) {
         TearDown(e);
         return;
@@ -263,6 +282,7 @@ void Engine::DestroyImmediate(Object* object) {
         Log::Error("Destroying a Transform is not allowed; destroy the entity instead");
         return;
     }
+    c->_tearingDown = true;
     StopRoutinesOf(*c);
     if (!owner->_prototype) {
         if (c->_onEnableCalled) {
@@ -340,7 +360,8 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& e = *_routines[i];
         if (e.stopped) continue;
-        if (!e.owner.Get()) {
+        // Deactivation stops an owner's routines; this also holds for any path that missed it.
+        if (Component* owner = e.owner.Get(); !owner || !owner->_entity->_activeInHierarchy) {
             e.stopped = true;
             continue;
         }
@@ -403,7 +424,7 @@ void Engine::Quit() {
     for (Entity* r : roots) ForEachComponent(r, false, [](Component* c) { c->OnApplicationQuit(); });
     onQuit.Invoke();
     _quitting = true;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/core/Time.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ public:
 
     // Scene.
     const std::vector<Entity*>& roots() const { return _roots; }
+    // Destroying an object that is already marked for destruction, or whose teardown hooks are
+    // running (an OnDestroy destroying its own entity), does nothing.
     void Destroy(Object* object, float delay = 0);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Entity* entity);
@@ -56,10 +59,12 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
 
-    // Systems (a service locator for the engine's subsystems).
+    // Systems (a service locator for the engine's subsystems). Each phase calls them in the
+    // order of SystemOrder.h; one added during a phase joins from the next phase on.
     template <class T> T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
-        _systems.push_back({std::type_index(typeid(T)), std::move(system)});
+        _systems.push_back({std::type_index(typeid(T)), kSystemOrder<T>, std::move(system)});
+        _systemOrderDirty = true;
         return raw;
     }
     template <class T> T* GetSystem() const {
@@ -110,9 +115,12 @@ private:
     };
     struct SystemEntry {
         std::type_index type;
+        int order;
         std::unique_ptr<EngineSystem> system;
     };
 
+    // Calls `phase` on every system in their fixed order.
+    template <class Phase> void RunSystems(Phase&& phase);
     void RebuildUpdateList();
     void CollectUpdateList(Entity* entity);
     void RunFixedSteps();
@@ -120,6 +128,7 @@ private:
     void RunStarts();
     void RunRoutines();
     void RunEndOfFrame();
+    void MarkTearingDown(Entity* entity);
     void TearDown(Entity* entity);
     void CallDisableAndDestroy(Entity* entity, bool wasActive);
     void DetachRoot(Entity* entity);
@@ -144,7 +153,9 @@ private:
     std::vector<DelayedDestroy> _delayedDestroys;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextRoutineId = 0;
-    std::vector<SystemEntry> _systems;
+    std::vector<SystemEntry> _systems;      // in the order added
+    std::vector<EngineSystem*> _systemOrder; // in the order they run
+    bool _systemOrderDirty = false;
     bool _quitting = false;
     bool _quitRequested = false;
     bool _paused = false;

@@ -170,7 +170,8 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     if (b._dirty) Erase(_dirtyBodies, &b);
     if (b._queued) Erase(_queued, &b);
     if (b._awake) Erase(_awakeKinematic, &b);
-    b._awake = false;
+    if (b._nested) Erase(_nestedBodies, &b);
+    b._awake = b._nested = false;
     b._dirty = b._queued = false;
     _bodies[size_t(b._index)] = _bodies.back();
     _bodies[size_t(b._index)]->_index = b._index;
@@ -278,6 +279,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     }
     _world->addCollisionObject(object.get(), LayerGroup(c._layer), int(_matrix.Row(c._layer)));
     c._object = std::move(object);
+    if (!body) WakeBodiesNear(*c._object); // resting bodies it appeared around meet it
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {
@@ -337,6 +339,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         mask |= _matrix.Row(c->_layer);
     }
     b._builtKinematic = kinematic;
+    UpdateNesting(b);
     if (!kinematic && b._awake) {
         Erase(_awakeKinematic, &b);
         b._awake = false;
@@ -349,7 +352,6 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
     }
     Wake(b);
-    b._stillTime = 0;
     PlaceTriggers(b, pose);
 }
 
@@ -388,6 +390,7 @@ void PhysicsWorld::FixedStep(float dt) {
     ApplyRequests(dt);
     _world->stepSimulation(dt, 0);
     WriteBack(dt);
+    FollowMovedParents();
     _syncedStamp = Transform::LastChangeStamp(); // the world's own writes are in sync
     Dispatch();
 }
@@ -423,12 +426,32 @@ void PhysicsWorld::SyncBody(RigidBody& b) {
     }
     if (!b._chain.Changed(e, nullptr)) return;
     b._chain.Record(e, nullptr);
+    UpdateNesting(b); // may have been re-parented
     const Transform& t = b.transform();
     if (Vec3 scale = t.lossyScale(); scale != b._scale) {
         b._scale = scale;
         for (Collider* c : b._colliders) MarkDirty(*c);
     }
     Teleport(b, bt::ToBt(t.position(), t.rotation()));
+}
+
+void PhysicsWorld::UpdateNesting(RigidBody& b) {
+    const Entity* parent = b.entity().parent();
+    bool nested = parent && FindBodyFor(*parent);
+    if (nested == b._nested) return;
+    b._nested = nested;
+    if (nested)
+        _nestedBodies.push_back(&b);
+    else
+        Erase(_nestedBodies, &b);
+}
+
+void PhysicsWorld::FollowMovedParents() {
+    for (size_t i = 0; i < _nestedBodies.size(); ++i) {
+        RigidBody* b = _nestedBodies[i];
+        SyncBody(*b);
+        if (i < _nestedBodies.size() && _nestedBodies[i] != b) --i; // it left the list (wraps to the start)
+    }
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -460,7 +483,6 @@ void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
     rb.setInterpolationWorldTransform(pose);
     Wake(b);
     if (rb.isInWorld()) _world->updateSingleAabb(&rb);
-    b._stillTime = 0;
     b._pose = pose;
     PlaceTriggers(b, pose);
 }
@@ -483,13 +505,18 @@ void PhysicsWorld::MoveStatic(Collider& c) {
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+    // Kinematic bodies too: Bullet skips pairs in which both objects sleep, so a resting runner
+    // would never meet a trigger that appears around it.
     struct Waker : btBroadphaseAabbCallback {
+        PhysicsWorld* world;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+            const auto* p = static_cast<const PhysicsProxy*>(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (p && p->kind == PhysicsProxy::Kind::Body) world->Wake(*p->body);
             return true;
         }
     } waker;
+    waker.world = this;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     _broadphase->aabbTest(min, max, waker);
@@ -524,7 +551,6 @@ void PhysicsWorld::ApplyRequests(float dt) {
         btTransform current = rb.getWorldTransform();
         btVector3 origin = b->_hasMovePosition ? bt::ToBt(b->_movePosition) : current.getOrigin();
         btQuaternion turn = b->_hasMoveRotation ? bt::ToBt(glm::normalize(b->_moveRotation)) : current.getRotation();
-        b->_stillTime = 0;
         if (kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
             btTransform target(turn, origin);
@@ -638,6 +664,7 @@ void PhysicsWorld::WriteBack(float dt) {
 
 void PhysicsWorld::Wake(RigidBody& b) {
     b._rb->activate(true);
+    b._stillTime = 0;
     if (!b._builtKinematic || b._awake) return;
     b._awake = true;
     _awakeKinematic.push_back(&b);

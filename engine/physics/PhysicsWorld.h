@@ -5,6 +5,8 @@
 // collision callbacks of the step: exits first, then entries, each sorted by the two colliders'
 // instance ids; a collider disabled by a callback takes part in nothing more that step.
 //
+// Write-backs move the subtrees of the bodies they move; bodies nested below them follow at once.
+//
 // PhysicsWorld::Get() adds the system to the running engine on first use; game code never sets
 // it up. Layer collisions come from content/settings/physics.json and SetLayerCollision.
 #include "engine/core/EngineSystem.h"
@@ -90,6 +92,10 @@ private:
     // Brings the bodies and colliders of a subtree in line with transforms changed by code.
     void SyncChanged(Entity& e, bool moved);
     void SyncBody(RigidBody& b);
+    // Keeps the list of bodies below another body up to date.
+    void UpdateNesting(RigidBody& b);
+    // Bodies below a body the step moved go where their transforms now are.
+    void FollowMovedParents();
     void SyncCollider(Collider& c);
     void FlushStructure();
     void ApplyRequests(float dt);
@@ -105,10 +111,12 @@ private:
     void Teleport(RigidBody& b, const btTransform& pose);
     // Takes a moved body's pose and velocities from Bullet to its transform.
     void WriteBody(RigidBody& b);
-    // Wakes a body; awake kinematic bodies are written back until they sleep again.
+    // Wakes a body and restarts its rest; awake kinematic bodies are written back until they
+    // sleep again.
     void Wake(RigidBody& b);
     void PlaceTriggers(RigidBody& b, const btTransform& pose);
     void MoveStatic(Collider& c);
+    // Wakes every body whose bounds meet the object's, kinematic ones included.
     void WakeBodiesNear(const btCollisionObject& object);
     // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
     // along what it meets.
@@ -145,6 +153,7 @@ private:
     std::vector<RigidBody*> _dirtyBodies;
     std::vector<RigidBody*> _queued;
     std::vector<RigidBody*> _awakeKinematic;
+    std::vector<RigidBody*> _nestedBodies;
     std::vector<ContactTracker::Event> _events;
     uint64_t _stepCount = 0;
     bool _dispatching = false;

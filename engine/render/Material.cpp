@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <string_view>
 
 namespace wisp {
 
@@ -38,7 +39,8 @@ std::shared_ptr<Material> Material::Instantiate() const {
     copy->blend = blend;
     copy->lit = lit;
     copy->_textures = _textures;
-    copy->SetIdentity(name() + " (Instance)", path());
+    constexpr std::string_view kSuffix = " (Instance)";
+    copy->SetIdentity(name().ends_with(kSuffix) ? name() : name() + std::string(kSuffix), path());
     return copy;
 }
 

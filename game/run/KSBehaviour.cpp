@@ -82,7 +82,8 @@ void KSBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, c
     _keyboard = OnScreenKeyboard::Open(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder,
                                        characterLimit);
     if (!_keyboard) return;
-    StartRoutine(WaitKeyboardDone());
+    StopRoutine(_keyboardWatcher); // it would watch the new keyboard too and report it twice
+    _keyboardWatcher = StartRoutine(WaitKeyboardDone());
 }
 
 Routine KSBehaviour::WaitKeyboardDone() {

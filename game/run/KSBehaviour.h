@@ -49,6 +49,7 @@ public:
     static float ScreenScaleW();
     static float ScreenScaleH();
 
+    // Reopening replaces the previous watcher: only the latest keyboard's confirmation is reported.
     void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                       wisp::KeyboardType keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
                       const std::string& textPlaceholder, int characterLimit);
@@ -67,4 +68,5 @@ public:
 protected:
     std::shared_ptr<wisp::OnScreenKeyboard> _keyboard;
     std::function<void(const std::string&)> _keyboardAction;
+    wisp::RoutineHandle _keyboardWatcher;
 };

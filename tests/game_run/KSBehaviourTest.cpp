@@ -151,3 +151,22 @@ TEST_F(KSBehaviourTest, KeyboardReportsOnlyConfirmedText) {
     engine.RunFrames(2);
     EXPECT_EQ(results, std::vector<std::string>{""});
 }
+
+TEST_F(KSBehaviourTest, ReopenedKeyboardReportsOnce) {
+    Shortcut* s = Entity::Create("s")->AddComponent<Shortcut>();
+    std::vector<std::string> results;
+    auto open = [&](const std::string& tag) {
+        s->OpenKeyboard([&results, tag](const std::string& t) { results.push_back(tag + t); }, "",
+                        KeyboardType::Default, false, false, false, false, "", 0);
+        return InputSystem::Get().keyboard();
+    };
+    auto first = open("first:");
+    engine.Step();
+    auto second = open("second:"); // the first loses the focus
+    engine.Step();
+    EXPECT_EQ(first->status(), KeyboardStatus::LostFocus);
+    second->Type("ok");
+    second->Confirm();
+    engine.RunFrames(3);
+    EXPECT_EQ(results, std::vector<std::string>{"second:ok"});
+}
