@@ -1,8 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 
-#include <fstream>
 
 namespace wisp {
 namespace {
@@ -202,16 +202,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
                                                                  std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return nullptr;
-    }
+    Json json;
+    if (!ReadContentJson(file, json, error)) return nullptr;
     auto controller = Parse(json, error);
     if (!controller) {
         // One line per problem, each naming the file.

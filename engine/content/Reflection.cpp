@@ -85,9 +85,15 @@ std::string ReadFloats(const Json& v, float* out, int n, const char* what) {
         return "expected an array of " + std::to_string(n) + " " + what;
     for (int i = 0; i < n; ++i) {
         if (!v[size_t(i)].is_number()) return "expected an array of " + std::to_string(n) + " " + what;
+        if (!FloatFits(v[size_t(i)])) return "number out of range";
         out[i] = v[size_t(i)].get<float>();
     }
     return "";
+}
+
+bool FloatFits(const Json& v) {
+    double d = v.get<double>();
+    return d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max());
 }
 
 std::string ParseReference(const Json& v, std::string& path) {

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -111,6 +112,17 @@ private:
 namespace reflect {
 
 std::string ExpectNumber(const Json& v);
+// Whether a JSON integer converts to M without wrapping.
+template <class M> bool IntegerFits(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<M>::max());
+    int64_t i = v.get<int64_t>();
+    if constexpr (std::is_signed_v<M>)
+        return i >= int64_t(std::numeric_limits<M>::min()) && i <= int64_t(std::numeric_limits<M>::max());
+    else
+        return i >= 0 && uint64_t(i) <= uint64_t(std::numeric_limits<M>::max());
+}
+// Whether a JSON number fits a float.
+bool FloatFits(const Json& v);
 std::string ReadFloats(const Json& v, float* out, int n, const char* what);
 
 template <class M, class = void> struct Traits;
@@ -128,6 +140,7 @@ template <class M> struct Traits<M, std::enable_if_t<std::is_integral_v<M> && !s
     static const char* Name() { return "int"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number_integer()) return "expected an integer";
+        if (!IntegerFits<M>(v)) return "integer out of range";
         m = v.get<M>();
         return "";
     }
@@ -136,6 +149,7 @@ template <class M> struct Traits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static const char* Name() { return "enum"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number_integer()) return "expected an integer (enum value)";
+        if (!IntegerFits<std::underlying_type_t<M>>(v)) return "integer out of range";
         m = M(v.get<std::underlying_type_t<M>>());
         return "";
     }
@@ -144,6 +158,7 @@ template <class M> struct Traits<M, std::enable_if_t<std::is_floating_point_v<M>
     static const char* Name() { return "float"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number()) return "expected a number";
+        if (sizeof(M) == sizeof(float) && !FloatFits(v)) return "number out of range";
         m = v.get<M>();
         return "";
     }

@@ -23,6 +23,8 @@ struct State {
     fs::path root;
     std::vector<LoaderEntry> loaders; // longest extension first
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    // Files that exist but do not load, so a broken file used many times is read once.
+    std::map<std::pair<std::type_index, std::string>, std::string> failures;
 };
 
 State& S() {
@@ -85,7 +87,10 @@ void Resources::SetRoot(const fs::path& root) {
     ClearCache();
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
+void Resources::ClearCache() {
+    S().cache.clear();
+    S().failures.clear();
+}
 
 bool Resources::KindOfFile(const std::string& fileName, std::type_index& type, std::string& extension) {
     const LoaderEntry* e = EntryForFile(fileName);
@@ -163,7 +168,11 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
     auto key = std::make_pair(type, path);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     std::string error;
-    fs::path file = Resolve(type, path, error);
+    fs::path file;
+    if (auto it = s.failures.find(key); it != s.failures.end())
+        error = it->second;
+    else
+        file = Resolve(type, path, error);
     std::shared_ptr<Asset> asset;
     if (!file.empty()) {
         const LoaderEntry* e = EntryFor(file.filename().string(), type);
@@ -177,9 +186,10 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
                 asset = nullptr;
             }
         }
+        if (!asset && error.empty()) error = "resource '" + path + "' could not be loaded";
+        if (!asset) s.failures[key] = error;
     }
     if (!asset) {
-        if (error.empty()) error = "resource '" + path + "' could not be loaded";
         Log::Error(error);
         if (errorOut) *errorOut = error;
         return nullptr;

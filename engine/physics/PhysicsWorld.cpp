@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -43,16 +44,17 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _world->setForceUpdateAllAabbs(false);
 
     std::filesystem::path file = Resources::Root() / "settings" / "physics.json";
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Warning("Physics settings not found at " + file.string() + "; every layer meets every other");
         return;
     }
-    try {
-        ApplySettings(nlohmann::json::parse(in), file.string());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(file.string() + ": " + e.what());
-    }
+    nlohmann::json settings;
+    std::string error;
+    if (ReadContentJson(file, settings, error))
+        ApplySettings(settings, file.string());
+    else
+        Log::Error(error);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,11 +1,11 @@
 #include "engine/render/Material.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 namespace wisp {
 
@@ -98,14 +98,9 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& json, std::strin
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    auto m = json.is_discarded() ? nullptr : Parse(json, error);
-    if (json.is_discarded()) error = "not valid JSON";
+    nlohmann::json json;
+    if (!ReadContentJson(file, json, error)) return nullptr;
+    auto m = Parse(json, error);
     if (!m) error = file.string() + ": " + error;
     return m;
 }

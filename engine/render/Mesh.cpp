@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -120,11 +121,13 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, std::str
     if (file.extension() == ".obj") {
         mesh = ParseObj(text, error);
     } else {
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded())
-            error = "not valid JSON";
-        else
-            mesh = ParseJson(json, error);
+        nlohmann::json json;
+        std::string location;
+        if (!ParseContentJson(text, json, location, error)) {
+            error = file.string() + " at " + location + ": " + error;
+            return nullptr;
+        }
+        mesh = ParseJson(json, error);
     }
     if (!mesh) error = file.string() + ": " + error;
     return mesh;

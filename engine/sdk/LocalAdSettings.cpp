@@ -1,5 +1,6 @@
 #include "engine/sdk/LocalAdSettings.h"
 
+#include "engine/content/ContentChecker.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -30,6 +31,8 @@ public:
     }
     Reader Child(const char* key) const {
         static const json kEmpty = json::object();
+        if (_error.empty() && _object.is_object() && _object.contains(key) && !_object.at(key).is_object())
+            _error = _path + key + ": expected an object, found " + _object.at(key).dump();
         return Reader(_object.is_object() && _object.contains(key) ? _object.at(key) : kEmpty, _path + key + ".",
                       _error);
     }
@@ -120,6 +123,17 @@ LocalAdSettings LocalAdSettings::FromJson(const json& j, std::string& error) {
             error = std::string(name) + ".revenueMax is below revenueMin";
     return s;
 }
+
+namespace {
+const bool g_checked = [] {
+    ContentChecker::AddDocumentCheck("settings/ads.json", [](const json& document, ContentErrors& problems) {
+        std::string error;
+        LocalAdSettings::FromJson(document, error);
+        if (!error.empty()) problems.push_back({"", "", error});
+    });
+    return true;
+}();
+} // namespace
 
 LocalAdSettings LocalAdSettings::Load() {
     std::optional<json> file = LoadSdkSettings("ads");

@@ -1,61 +1,19 @@
 // The wisprun program as a user runs it: options, exit codes, content checking.
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
-fs::path Program() {
-    const char* dir = std::getenv("WISP_BINARY_DIR");
-    return fs::path(dir ? dir : ".") / "app" / "wisprun";
-}
-
-// Runs a program with a shell-free argument list, in an environment with `env` added.
-ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
-    int pipefd[2];
-    EXPECT_EQ(pipe(pipefd), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
-        close(pipefd[0]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string program = path.string();
-        argv.push_back(program.data());
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    ProgramRun run;
-    std::array<char, 4096> buf;
-    ssize_t n;
-    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), size_t(n));
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
 ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    return ExecProgram(Program(), std::move(args), std::move(env));
+    return ExecProgram(BuildProgram("app/wisprun"), args, env);
 }
 
 fs::path TempDir(const std::string& name) {
@@ -120,7 +78,7 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         "attributes": [{"name": "name", "type": "Android", "value": "android.permission.VIBRATE"}]}]})";
     std::ofstream(dir / "bad.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
         "attributes": [{"name": "name", "type": "Android", "value": "x"}]}, {"op": "nope", "element": "x"}]})";
-    fs::path tool = Program().parent_path().parent_path() / "tools" / "wisprun-manifest";
+    fs::path tool = BuildProgram("tools/wisprun-manifest");
     auto read = [&] {
         std::ifstream in(manifest);
         return std::string(std::istreambuf_iterator<char>(in), {});
