@@ -37,7 +37,10 @@ std::string RequestManager::GetGameKey() const { return ksManager()->ksConfig->g
 
 std::string RequestManager::GetGameVersion() { return Application::Get().version(); }
 
-std::string RequestManager::GetGameAbTesting() const { return ksManager()->abTestingManager->GetPlayerSample(); }
+std::string RequestManager::GetGameAbTesting() const {
+    ABTestingManager* ab = ksManager()->abTestingManager.Get();
+    return ab ? ab->GetPlayerSample() : "";
+}
 
 std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
     const std::string base = DEV_MODE && !prod ? URL_DEV() : URL_PROD();

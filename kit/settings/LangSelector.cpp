@@ -6,7 +6,7 @@
 void LangSelector::Init(const std::string& lang, std::function<void()> onChoose) {
     _lang = lang;
     wisp::Ref<I18nManager> i18n = KSManager::instance->i18nManager;
-    icon->sprite = i18n->GetLangSprite(lang);
+    if (i18n) icon->sprite = i18n->GetLangSprite(lang);
     bLang->onClick.RemoveAll();
     bLang->onClick.Add([i18n, lang, onChoose = std::move(onChoose)] {
         if (!i18n) return;

@@ -1,5 +1,6 @@
 #include "kit/settings/SettingManager.h"
 
+#include "engine/log/Log.h"
 #include "kit/core/KSManager.h"
 #include "kit/settings/SettingsWindow.h"
 
@@ -7,14 +8,20 @@ void SettingManager::Awake() {
     KSManager& hub = *ksManager();
     hub.settingManager = this;
     const KSConfig& config = *hub.ksConfig;
-    const wisp::Template& source = config.overrideSettingsWindow && config.newSettingsWindowTemplate
-                                       ? *config.newSettingsWindowTemplate
-                                       : *defaultSettingsWindowTemplate;
-    settingsWindow = wisp::Instantiate(source, &entity())->GetComponent<SettingsWindow>();
-    settingsWindow->Init();
+    const wisp::Template* source = config.overrideSettingsWindow && config.newSettingsWindowTemplate
+                                       ? config.newSettingsWindowTemplate.get()
+                                       : defaultSettingsWindowTemplate.get();
+    if (!source) {
+        wisp::Log::Error("[Vantor] SettingManager : no settings window template; the settings screen is off");
+        return;
+    }
+    settingsWindow = wisp::Instantiate(*source, &entity())->GetComponent<SettingsWindow>();
+    if (settingsWindow) settingsWindow->Init();
 }
 
-void SettingManager::Show() { settingsWindow->Show(); }
+void SettingManager::Show() {
+    if (settingsWindow) settingsWindow->Show();
+}
 
 WISP_REGISTER(SettingManager,
               [](auto& t) { t.Field("defaultSettingsWindowTemplate", &SettingManager::defaultSettingsWindowTemplate); })
