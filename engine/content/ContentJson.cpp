@@ -34,8 +34,12 @@ public:
         --_depth;
         return _dom.end_array();
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        _errorPosition = position;
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        // Syntax errors point at the last character read; a number too big at its start.
+        if (e.id == 406)
+            _errorOffset = position >= token.size() ? position - token.size() : 0;
+        else
+            _errorOffset = position ? position - 1 : 0;
         _message = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
         if (size_t colon = _message.find(": "); _message.rfind("[json.", 0) == 0 && colon != std::string::npos)
@@ -46,7 +50,7 @@ public:
     }
 
     bool tooDeep = false;
-    std::size_t errorPosition() const { return _errorPosition; }
+    std::size_t errorOffset() const { return _errorOffset; }
     const std::string& message() const { return _message; }
 
 private:
@@ -58,7 +62,7 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<Json> _dom;
     int _depth = 0;
-    std::size_t _errorPosition = 0;
+    std::size_t _errorOffset = 0;
     std::string _message;
 };
 
@@ -117,9 +121,7 @@ bool ParseContentJson(const std::string& text, Json& out, std::string& location,
         location = LineAndColumn(text, TooDeepOffset(text));
         message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     } else {
-        // The parser counts characters read; the offending one is the last of them.
-        size_t position = builder.errorPosition();
-        location = LineAndColumn(text, position ? position - 1 : 0);
+        location = LineAndColumn(text, builder.errorOffset());
         message = "invalid JSON: " + builder.message();
     }
     return false;

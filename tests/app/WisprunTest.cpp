@@ -50,7 +50,8 @@ TEST(Wisprun, BrokenContentIsListedAndExitsWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("Bad.template.json at /components/0/type"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Worse.template.json"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2 problem(s)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("hub template is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 problem(s)"), std::string::npos) << r.output;
     fs::remove_all(content);
 }
 

@@ -135,10 +135,22 @@ TEST_F(TemplateTest, BrokenTemplatesNameFilePlaceAndProblem) {
          "leaves the content folder"},
         {"unknown layer", R"({"layer": "Nowhere"})", "/layer", "unknown layer"},
         {"self inclusion", R"({"template": "Broken/Case"})", "/template", "includes itself"},
+        {"component index past the integer range",
+         R"({"components": [{"type": "Pointer", "partner": "@#2147483648"}]})", "/components/0/partner",
+         "does not resolve"},
+        {"number no double holds", R"({"position": [1e400, 0, 0]})", "line 1, column 15", "number overflow"},
+        {"integer past its field", R"({"components": [{"type": "Pointer", "count": 2147483648}]})",
+         "/components/0/count", "integer out of range"},
+        {"number past a float", R"({"components": [{"type": "Pointer", "speed": -1e39}]})", "/components/0/speed",
+         "number out of range"},
+        {"tree nested too deep", nullptr, "line 1", "nested deeper than"},
     };
+    std::string deepTree;
+    for (int i = 0; i < 20000; ++i) deepTree += R"({"children": [)";
+    for (int i = 0; i < 20000; ++i) deepTree += "]}";
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.label);
-        Write("Broken/Case.template.json", c.json);
+        Write("Broken/Case.template.json", c.json ? c.json : deepTree);
         Resources::ClearCache();
         ContentErrors errors;
         LogCapture log;
@@ -168,7 +180,7 @@ TEST_F(TemplateTest, ResourcePathsStayInsideContent) {
     std::string error;
     EXPECT_FALSE(Resources::Load<TextAsset>("Notes/link", &error));
     EXPECT_NE(error.find("outside"), std::string::npos);
-    EXPECT_EQ(ContentChecker::CheckFolder(root).size(), 1u);
+    EXPECT_EQ(Check().size(), 1u);
     std::filesystem::remove(outside);
 }
 
@@ -182,11 +194,11 @@ TEST_F(TemplateTest, LoadAllKeysByNameAndSkipsOtherKinds) {
 }
 
 TEST_F(TemplateTest, CheckerReportsEveryBrokenFile) {
-    EXPECT_TRUE(ContentChecker::CheckFolder(root).empty());
+    EXPECT_TRUE(Check().empty());
     Write("A/bad.template.json", R"({"components": [{"type": "Nope"}]})");
     Write("B/bad.json", "{");
     Write("C/bad.scene.json", R"({"roots": [{"components": [{"type": "Pointer", "count": 1.5}]}]})");
-    ContentErrors errors = ContentChecker::CheckFolder(root);
+    ContentErrors errors = Check();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[2].location.find("/roots/0/components/0/count"), std::string::npos);
 }
