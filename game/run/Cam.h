@@ -1,9 +1,9 @@
 #pragma once
 // The follow camera rig.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
 class Cam : public KSBehaviour {
 public:
-    WISP_TYPE(Cam)
+    WISP_TYPE(Cam, KSBehaviour)
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The game's state machine (home, playing, win, lose).
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
 class Game : public KSBehaviour {
 public:
-    WISP_TYPE(Game)
+    WISP_TYPE(Game, KSBehaviour)
 };

@@ -1,4 +1,5 @@
 #include "kit/services/I18nResourcesManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/ContentJson.h"
@@ -91,4 +92,4 @@ std::shared_ptr<wisp::Sprite> I18nResourcesManager::GetSprite(const std::string&
     return wisp::Resources::Load<wisp::Sprite>("Sprites/I18n/" + lang);
 }
 
-WISP_REGISTER(I18nResourcesManager, nullptr)
+WISP_FIELDS(I18nResourcesManager)

@@ -1,4 +1,5 @@
 #include "kit/settings/SettingManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/log/Log.h"
 #include "kit/core/KSManager.h"
@@ -23,5 +24,4 @@ void SettingManager::Show() {
     if (settingsWindow) settingsWindow->Show();
 }
 
-WISP_REGISTER(SettingManager,
-              [](auto& t) { t.Field("defaultSettingsWindowTemplate", &SettingManager::defaultSettingsWindowTemplate); })
+WISP_FIELDS(SettingManager, defaultSettingsWindowTemplate)
