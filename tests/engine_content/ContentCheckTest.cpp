@@ -27,11 +27,13 @@ TEST(ContentJson, NestingLimitAndPlacedErrors) {
     EXPECT_TRUE(ParseContentJson(Nested(kMaxJsonDepth), out, location, message)) << message;
 
     EXPECT_FALSE(ParseContentJson(Nested(kMaxJsonDepth + 1), out, location, message));
-    EXPECT_EQ(location, "line 1, column " + std::to_string(kMaxJsonDepth + 1));
+    EXPECT_EQ(location, std::string("line 1, column ").append(std::to_string(kMaxJsonDepth + 1)));
     EXPECT_NE(message.find("nested deeper"), std::string::npos);
 
     // A string holding brackets does not count as nesting.
-    EXPECT_TRUE(ParseContentJson(R"({"a": ")" + std::string(1000, '[') + R"("})", out, location, message));
+    std::string brackets = R"({"a": ")";
+    brackets.append(1000, '[').append(R"("})");
+    EXPECT_TRUE(ParseContentJson(brackets, out, location, message));
 
     EXPECT_FALSE(ParseContentJson(Nested(100000), out, location, message));
     EXPECT_FALSE(ParseContentJson("{\n  \"speed\": 1e400\n}", out, location, message));
