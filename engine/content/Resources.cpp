@@ -23,8 +23,11 @@ struct State {
     fs::path root;
     std::vector<LoaderEntry> loaders; // longest extension first
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
-    // Files that exist but do not load, so a broken file used many times is read once.
+    // Files that exist but do not load, so a broken file used many times is read once. Only
+    // failures of outermost loads are kept: one inside another may fail for its place in the
+    // chain (templates nested too deep), not for what the file holds.
     std::map<std::pair<std::type_index, std::string>, std::string> failures;
+    int loading = 0;
 };
 
 State& S() {
@@ -176,7 +179,9 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
     std::shared_ptr<Asset> asset;
     if (!file.empty()) {
         const LoaderEntry* e = EntryFor(file.filename().string(), type);
+        ++s.loading;
         asset = e->loader(file, error);
+        --s.loading;
         if (asset) {
             std::string fileName = file.filename().string();
             std::string name = fileName.substr(0, fileName.size() - e->extension.size());
@@ -187,7 +192,7 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
             }
         }
         if (!asset && error.empty()) error = "resource '" + path + "' could not be loaded";
-        if (!asset) s.failures[key] = error;
+        if (!asset && s.loading == 0) s.failures[key] = error;
     }
     if (!asset) {
         Log::Error(error);

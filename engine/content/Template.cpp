@@ -23,7 +23,7 @@ std::string ContentError::ToString() const {
 
 namespace {
 
-constexpr size_t kMaxTemplateNesting = 32;
+constexpr size_t kMaxTemplateNesting = 16;
 
 // Files being parsed right now, to refuse templates that include themselves.
 std::set<std::string>& LoadingFiles() {

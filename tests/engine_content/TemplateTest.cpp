@@ -255,3 +255,17 @@ TEST(ShippedContent, EveryComponentTypeIsRegistered) {
     EXPECT_GT(seen, 10u);
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
 }
+
+TEST_F(TemplateTest, TemplatesInsideTemplatesHaveADepthLimit) {
+    // Each includes the next: a chain of 20 is refused, naming where it was cut.
+    for (int i = 0; i < 20; ++i) {
+        std::string text = "{}";
+        if (i < 19) text = std::string(R"({"template": "Chain/T)").append(std::to_string(i + 1)).append(R"("})");
+        Write("Chain/T" + std::to_string(i) + ".template.json", text);
+    }
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(Resources::Load<Template>("Chain/T0", &error));
+    EXPECT_NE(error.find("more than 16 deep"), std::string::npos) << error;
+    EXPECT_TRUE(Resources::Load<Template>("Chain/T10")); // a shorter chain loads
+}
