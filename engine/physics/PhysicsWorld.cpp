@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -24,9 +25,12 @@ constexpr float kKinematicSleepDelay = 2.0f;
 
 int LayerGroup(int layer) { return int(1u << layer); }
 
-template <class T> void Erase(std::vector<T*>& list, const T* item) { std::erase(list, item); }
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    std::erase(list, item);
+}
 
-} // namespace
+}  // namespace
 
 // ---- set-up -----------------------------------------------------------------
 
@@ -43,16 +47,17 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _world->setForceUpdateAllAabbs(false);
 
     std::filesystem::path file = Resources::Root() / "settings" / "physics.json";
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Warning("Physics settings not found at " + file.string() + "; every layer meets every other");
         return;
     }
-    try {
-        ApplySettings(nlohmann::json::parse(in), file.string());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(file.string() + ": " + e.what());
-    }
+    nlohmann::json settings;
+    std::string error;
+    if (ReadContentJson(file, settings, error))
+        ApplySettings(settings, file.string());
+    else
+        Log::Error(error);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -157,7 +162,7 @@ void PhysicsWorld::Queue(RigidBody& b) {
 void PhysicsWorld::Unregister(RigidBody& b) {
     if (b._world != this) return;
     for (Collider* c : b._colliders) {
-        RemoveObject(*c); // a trigger's object points at this body
+        RemoveObject(*c);  // a trigger's object points at this body
         c->_body = nullptr;
         MarkDirty(*c);
     }
@@ -253,7 +258,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
         bodyPose = bt::ToBt(bodyTransform.position(), bodyTransform.rotation());
         c._local = bodyPose.inverseTimes(ShapeFrameFromTransform(c));
     }
-    if (body && !c._isTrigger) return; // a solid part of the body's compound
+    if (body && !c._isTrigger) return;  // a solid part of the body's compound
 
     c._proxy = PhysicsProxy{};
     c._proxy.collider = &c;
@@ -279,7 +284,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     }
     _world->addCollisionObject(object.get(), LayerGroup(c._layer), int(_matrix.Row(c._layer)));
     c._object = std::move(object);
-    if (!body) WakeBodiesNear(*c._object); // resting bodies it appeared around meet it
+    if (!body) WakeBodiesNear(*c._object);  // resting bodies it appeared around meet it
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {
@@ -391,7 +396,7 @@ void PhysicsWorld::FixedStep(float dt) {
     _world->stepSimulation(dt, 0);
     WriteBack(dt);
     FollowMovedParents();
-    _syncedStamp = Transform::LastChangeStamp(); // the world's own writes are in sync
+    _syncedStamp = Transform::LastChangeStamp();  // the world's own writes are in sync
     Dispatch();
 }
 
@@ -426,7 +431,7 @@ void PhysicsWorld::SyncBody(RigidBody& b) {
     }
     if (!b._chain.Changed(e, nullptr)) return;
     b._chain.Record(e, nullptr);
-    UpdateNesting(b); // may have been re-parented
+    UpdateNesting(b);  // may have been re-parented
     const Transform& t = b.transform();
     if (Vec3 scale = t.lossyScale(); scale != b._scale) {
         b._scale = scale;
@@ -450,7 +455,7 @@ void PhysicsWorld::FollowMovedParents() {
     for (size_t i = 0; i < _nestedBodies.size(); ++i) {
         RigidBody* b = _nestedBodies[i];
         SyncBody(*b);
-        if (i < _nestedBodies.size() && _nestedBodies[i] != b) --i; // it left the list (wraps to the start)
+        if (i < _nestedBodies.size() && _nestedBodies[i] != b) --i;  // it left the list (wraps to the start)
     }
 }
 
@@ -462,7 +467,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         return;
     }
     const Entity* stop = c._body ? &c._body->entity() : nullptr;
-    if (stop == &e || !c._chain.Changed(e, stop)) return; // moved with its body, if at all
+    if (stop == &e || !c._chain.Changed(e, stop)) return;  // moved with its body, if at all
     c._chain.Record(e, stop);
     // Re-parented, rescaled, or moved inside its body: rebuilt. Otherwise it just moves.
     if (FindBodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
@@ -591,7 +596,7 @@ Vec3 PhysicsWorld::SweptMove(const RigidBody& b, const btTransform& pose, Vec3 d
         }
         moved += delta * (std::max(0.0f, fraction * length - kSkin) / length);
         delta *= 1 - fraction;
-        delta -= normal * std::min(0.0f, glm::dot(delta, normal)); // slide along the surface
+        delta -= normal * std::min(0.0f, glm::dot(delta, normal));  // slide along the surface
     }
     return moved;
 }
@@ -683,7 +688,7 @@ void PhysicsWorld::WriteBody(RigidBody& b) {
     t.SetPosition(bt::ToGlm(pose.getOrigin()));
     t.SetRotation(bt::ToGlm(pose.getRotation()));
     b._chain.Record(b.entity(), nullptr);
-    if (!b._builtKinematic) PlaceTriggers(b, pose); // kinematic ones were placed with their move
+    if (!b._builtKinematic) PlaceTriggers(b, pose);  // kinematic ones were placed with their move
 }
 
 // ---- callbacks --------------------------------------------------------------
@@ -723,32 +728,32 @@ void PhysicsWorld::Dispatch() {
     };
     for (const ContactTracker::Event& ev : _events) {
         switch (ev.kind) {
-        case ContactTracker::Event::Kind::TriggerEnter:
-            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
-            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
-            break;
-        case ContactTracker::Event::Kind::TriggerExit:
-            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
-            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
-            break;
-        case ContactTracker::Event::Kind::CollisionEnter: {
-            auto hit = [&](Collider& self, Collider& other, Vec3 normal) {
-                Collision collision;
-                collision.collider = &other;
-                collision.thisCollider = &self;
-                collision.point = ev.point;
-                collision.normal = normal;
-                collision.relativeVelocity = velocityOf(self) - velocityOf(other);
-                return collision;
-            };
-            Deliver(ev.a, ev.b, [&](Component& c, Collider& self, Collider& other) {
-                c.OnCollisionEnter(hit(self, other, ev.normalOnB));
-            });
-            Deliver(ev.b, ev.a, [&](Component& c, Collider& self, Collider& other) {
-                c.OnCollisionEnter(hit(self, other, -ev.normalOnB));
-            });
-            break;
-        }
+            case ContactTracker::Event::Kind::TriggerEnter:
+                Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+                Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+                break;
+            case ContactTracker::Event::Kind::TriggerExit:
+                Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+                Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+                break;
+            case ContactTracker::Event::Kind::CollisionEnter: {
+                auto hit = [&](Collider& self, Collider& other, Vec3 normal) {
+                    Collision collision;
+                    collision.collider = &other;
+                    collision.thisCollider = &self;
+                    collision.point = ev.point;
+                    collision.normal = normal;
+                    collision.relativeVelocity = velocityOf(self) - velocityOf(other);
+                    return collision;
+                };
+                Deliver(ev.a, ev.b, [&](Component& c, Collider& self, Collider& other) {
+                    c.OnCollisionEnter(hit(self, other, ev.normalOnB));
+                });
+                Deliver(ev.b, ev.a, [&](Component& c, Collider& self, Collider& other) {
+                    c.OnCollisionEnter(hit(self, other, -ev.normalOnB));
+                });
+                break;
+            }
         }
     }
     _dispatching = false;
@@ -781,4 +786,4 @@ std::vector<DebugShape> PhysicsWorld::DebugShapes() {
     return shapes;
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -43,4 +43,4 @@ std::vector<AssetRef<Material>> Renderer::materialsForCopy() const {
 WISP_REGISTER(Renderer,
               [](auto& t) { t.Property("materials", &Renderer::materialsForCopy, &Renderer::SetSharedMaterials); })
 
-} // namespace wisp
+}  // namespace wisp

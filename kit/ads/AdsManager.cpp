@@ -49,8 +49,12 @@ void AdsManager::RunEndCallback(const char* format, const std::function<void()>&
     }
 }
 
-void AdsManager::PauseMusic() { ksManager()->soundManager->PauseMusic(); }
-void AdsManager::UnPauseMusic() { ksManager()->soundManager->UnPauseMusic(); }
+void AdsManager::PauseMusic() {
+    if (SoundManager* sound = ksManager()->soundManager.Get()) sound->PauseMusic();
+}
+void AdsManager::UnPauseMusic() {
+    if (SoundManager* sound = ksManager()->soundManager.Get()) sound->UnPauseMusic();
+}
 
 void AdsManager::SetActive(const Ref<Image>& image, bool active) {
     if (image) image->entity().SetActive(active);
@@ -126,7 +130,7 @@ void AdsManager::InitMediation() {
 
 void AdsManager::OnSdkInitializedEvent(const AdSdkConfiguration& configuration) {
     _sdkConfiguration = configuration;
-    ksManager()->mmpManager->Init();
+    if (MmpManager* mmp = ksManager()->mmpManager.Get()) mmp->Init();
     InitAds();
 }
 

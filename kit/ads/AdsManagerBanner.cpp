@@ -74,11 +74,16 @@ void AdsManager::OnBannerUncovered(const std::string&, const AdInfo&) {
     AdNetwork::Get().StartBannerAutoRefresh(GetBannerKey());
 }
 
-void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerClick(); }
+void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) {
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->BannerClick();
+}
 
 // Each loaded banner counts as shown.
-void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerShow(); }
+void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) {
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->BannerShow();
+}
 
 void AdsManager::OnBannerRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddBannerAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
+        analytics->AddBannerAdData(OnAdRevenuePaidEvent(adUnitId, info));
 }

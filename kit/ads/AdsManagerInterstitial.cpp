@@ -104,16 +104,17 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
     _interstitialVisible = true;
     TimeScaleOff();
-    ksManager()->analyticsManager->InterstitialShow();
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->InterstitialShow();
     ksManager()->dataManager->IncrementInterstitialsNb();
 }
 
 void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
-    ksManager()->analyticsManager->InterstitialClick();
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->InterstitialClick();
 }
 
 void AdsManager::OnInterstitialRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddInterstitialAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
+        analytics->AddInterstitialAdData(OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {

@@ -85,16 +85,17 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, const AdError&, con
 void AdsManager::OnRewardedDisplayed(const std::string&, const AdInfo&) {
     _rewardedVisible = true;
     TimeScaleOff();
-    ksManager()->analyticsManager->RewardedShow();
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->RewardedShow();
     ksManager()->dataManager->IncrementRewardedsNb();
 }
 
 void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) {
-    ksManager()->analyticsManager->RewardedClick();
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->RewardedClick();
 }
 
 void AdsManager::OnRewardedRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddRewardedAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
+        analytics->AddRewardedAdData(OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnRewardedHidden(const std::string&, const AdInfo&) {

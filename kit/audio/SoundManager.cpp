@@ -66,6 +66,10 @@ AudioSource* SoundManager::_PlayEffect(const std::string& soundName, const Sound
         element = it->second.Get();
         if (now < element->time) return nullptr;
     } else {
+        if (!pfSoundElement) {
+            Log::Error("[SOUNDMANAGER] no sound element template (pfSoundElement) to play " + soundName);
+            return nullptr;
+        }
         Entity* player = Instantiate(*pfSoundElement, &entity());
         player->SetName("AudioSourceEffects-" + soundName);
         element = player->GetComponent<SoundElement>();

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "kit/core/AResourcesManager.h"
+#include "kit/core/HubTemplateCheck.h"
 #include "kit/core/KSDataManager.h"
 
 #include <charconv>
@@ -97,6 +98,12 @@ void KSBootstrapper::ExecuteKSManager() {
     if (KSManager::instance) return;
     auto hubTemplate = Resources::Load<Template>("KSManager");
     if (!hubTemplate) return;  // the loader has logged why
+    bool fatal = false;
+    for (const HubProblem& p : CheckHubTemplate(hubTemplate->root())) {
+        Log::Error("[Vantor] KSManager : " + p.message);
+        fatal |= p.fatal;
+    }
+    if (fatal) return;
     DontDestroyOnLoad(Instantiate(*hubTemplate));
 }
 

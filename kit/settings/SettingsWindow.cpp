@@ -108,15 +108,17 @@ void SettingsWindow::Init() {
         scaler->matchWidthOrHeight = screen.x > screen.y ? 0.69f : 0.0f;
     }
 
-    I18nManager& i18n = *hub.i18nManager;
-    const auto& tables = i18n.i18NResourcesManager->i18ns;
+    // Without a localisation manager there is no language to choose.
+    static const std::map<std::string, I18nResourcesManager::Table> kNoTables;
+    I18nManager* i18n = hub.i18nManager.Get();
+    const auto& tables = i18n && i18n->i18NResourcesManager ? i18n->i18NResourcesManager->i18ns : kNoTables;
     bLang->entity().SetActive(tables.size() > 1);
     if (tables.size() >= 2) {
-        iLang->sprite = i18n.GetCurrentSprite();
+        iLang->sprite = i18n->GetCurrentSprite();
         bLang->onClick.Add(this, &SettingsWindow::ShowLanguagePage);
         if (bLangBack) bLangBack->onClick.Add(this, &SettingsWindow::ShowMainPage);
         auto onChoose = [this] {
-            iLang->sprite = ksManager->i18nManager->GetCurrentSprite();
+            if (I18nManager* current = ksManager->i18nManager.Get()) iLang->sprite = current->GetCurrentSprite();
             ShowMainPage();
         };
         LangSelector* entryTemplate = langSelectors.at(0).Get();
@@ -133,37 +135,43 @@ void SettingsWindow::Init() {
     auto hide = [this] { entity().SetActive(false); };
     bClose->onClick.Add(hide);
     bCloseBlackBG->onClick.Add(hide);
-    bDataPrivacy->onClick.Add([this] { ksManager->adsManager->DisplayGDPR(); });
+    bDataPrivacy->onClick.Add([this] {
+        if (AdsManager* ads = ksManager->adsManager.Get()) ads->DisplayGDPR();
+    });
 
     bVibration->entity().SetActive(config.Vibration);
     bVibration->SetIsOn(hub.dataManager->GetVibration());
     bVibration->onValueChanged.Add([this](bool on) {
         ksManager->dataManager->SetVibration(on);
-        ksManager->vibrationManager->LightImpact(0.03f, "");
+        if (VibrationManager* vibration = ksManager->vibrationManager.Get()) vibration->LightImpact(0.03f, "");
     });
 
-    SoundManager& sound = *hub.soundManager;
-    soundEffectsParent->SetActive(config.SoundEffect);
-    bSoundEffect->SetIsOn(sound.AreEffectsEnabled());
-    sSoundEffect->SetValue(sound.GetEffectsVolume() * 10);
-    LinkSwitchAndSlider(
-        *bSoundEffect, *sSoundEffect, [this](bool on) { ksManager->soundManager->EnableEffects(on); },
-        [this](float value) { ksManager->soundManager->SetEffectsVolume(value / 10); });
-    soundMusicParent->SetActive(config.SoundMusic);
-    bSoundMusic->SetIsOn(sound.IsMusicEnabled());
-    sSoundMusic->SetValue(sound.GetMusicVolume() * 10);
-    LinkSwitchAndSlider(
-        *bSoundMusic, *sSoundMusic,
-        [this](bool on) {
-            // Switched off, the music is paused rather than left playing at volume 0, so nothing
-            // (a volume re-applied, a resume) can make it heard again.
-            ksManager->soundManager->EnableMusic(on);
-            ksManager->soundManager->CheckStartStopMusic();
-        },
-        [this](float value) { ksManager->soundManager->SetMusicVolume(value / 10); });
+    // The sound manager lives as long as the hub: the switches below may keep it.
+    SoundManager* sound = hub.soundManager.Get();
+    soundEffectsParent->SetActive(config.SoundEffect && sound);
+    soundMusicParent->SetActive(config.SoundMusic && sound);
+    if (sound) {
+        bSoundEffect->SetIsOn(sound->AreEffectsEnabled());
+        sSoundEffect->SetValue(sound->GetEffectsVolume() * 10);
+        LinkSwitchAndSlider(
+            *bSoundEffect, *sSoundEffect, [sound](bool on) { sound->EnableEffects(on); },
+            [sound](float value) { sound->SetEffectsVolume(value / 10); });
+        bSoundMusic->SetIsOn(sound->IsMusicEnabled());
+        sSoundMusic->SetValue(sound->GetMusicVolume() * 10);
+        LinkSwitchAndSlider(
+            *bSoundMusic, *sSoundMusic,
+            [sound](bool on) {
+                // Switched off, the music is paused rather than left playing at volume 0, so nothing
+                // (a volume re-applied, a resume) can make it heard again.
+                sound->EnableMusic(on);
+                sound->CheckStartStopMusic();
+            },
+            [sound](float value) { sound->SetMusicVolume(value / 10); });
+    }
 
     std::string version = "v" + Application::Get().version() + "  sdk" + KSConfig::VERSION;
-    if (std::string sample = hub.abTestingManager->GetPlayerSample(); !sample.empty()) version += " (" + sample + ")";
+    if (ABTestingManager* ab = hub.abTestingManager.Get(); ab && !ab->GetPlayerSample().empty())
+        version += " (" + ab->GetPlayerSample() + ")";
     tVersion->text = version;
     bVersion->onClick.Add(this, &SettingsWindow::OnVersionTap);
 

@@ -1,60 +1,20 @@
 // The wisprun program as a user runs it: options, exit codes, content checking.
 #include "support/BuildFolder.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
-fs::path Program() { return BuiltProgram("app/wisprun"); }
-
-// Runs a program with a shell-free argument list, in an environment with `env` added.
-ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
-    int pipefd[2];
-    EXPECT_EQ(pipe(pipefd), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
-        close(pipefd[0]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string program = path.string();
-        argv.push_back(program.data());
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    ProgramRun run;
-    std::array<char, 4096> buf;
-    ssize_t n;
-    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), size_t(n));
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
 ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    return ExecProgram(Program(), std::move(args), std::move(env));
+    return ExecProgram(BuiltProgram("app/wisprun"), args, env);
 }
 
 fs::path TempDir(const std::string& name) {
@@ -64,7 +24,7 @@ fs::path TempDir(const std::string& name) {
     return dir;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Wisprun, VersionHelpAndBadOptions) {
     ProgramRun v = Exec({"--version"});
@@ -86,7 +46,7 @@ TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
         {{"--headless", "--seconds", "nan"}, "--seconds takes"},
         {{"--headless", "--seconds", "inf"}, "--seconds takes"},
         {{"--headless", "--seconds", "-1"}, "--seconds takes"},
-        {{"--headless", "--seconds", "40000000"}, "--seconds takes"}, // more frames than the counter holds
+        {{"--headless", "--seconds", "40000000"}, "--seconds takes"},  // more frames than the counter holds
         {{"--headless", "--seconds", "1e400"}, "--seconds takes"},
         {{"--headless", "--api-base", "games-api.test/v"}, "--api-base takes"},
         {{"--headless", "--api-base", "ftp://games-api.test/v"}, "--api-base takes"},
@@ -100,8 +60,8 @@ TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
     fs::path data = TempDir("limits");
-    ProgramRun fine = Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base",
-                               "http://127.0.0.1:9/v"});
+    ProgramRun fine =
+        Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base", "http://127.0.0.1:9/v"});
     EXPECT_EQ(fine.status, 0) << fine.output;
     EXPECT_NE(fine.output.find("15 frames"), std::string::npos) << fine.output;
     fs::remove_all(data);
@@ -121,7 +81,8 @@ TEST(Wisprun, BrokenContentIsListedAndExitsWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("Bad.template.json at /components/0/type"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Worse.template.json"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2 problem(s)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("hub template is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 problem(s)"), std::string::npos) << r.output;
     fs::remove_all(content);
 }
 
@@ -167,9 +128,10 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
     EXPECT_EQ(read(), original);
     ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
     EXPECT_EQ(ok.status, 0) << ok.output;
-    EXPECT_EQ(read(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
-                      "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
-                      "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
-                      "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
+    EXPECT_EQ(read(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
+              "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+              "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
+              "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
     fs::remove_all(dir);
 }
