@@ -172,6 +172,13 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::OnComplete(const Object* owner, std::function<void()> callback) {
+    if (!owner) return OnComplete(std::move(callback));
+    return OnComplete([owner = Ref<const Object>(owner), callback = std::move(callback)] {
+        if (owner) callback();
+    });
+}
+
 Tween& Tween::SetTarget(const Object* target) {
     auto* r = TweenSystem::Get().Find(*this);
     if (r && target) {

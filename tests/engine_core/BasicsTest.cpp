@@ -1,5 +1,7 @@
 // Events, random numbers, handles and math conventions.
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
@@ -47,6 +49,99 @@ TEST(EventTest, ListenersChangedWhileRaising) {
     e.Invoke();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(added, 1);
+}
+
+TEST(EventTest, RemoveAllWhileIdleAndWhileRaising) {
+    Event<> e;
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) e.Add([&] { ++calls; });
+    e.RemoveAll();
+    e.Invoke();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(e.Count(), 0u);
+    e.Add([&] {
+        ++calls;
+        e.RemoveAll();
+    });
+    e.Add([&] { calls += 10; });
+    e.Invoke();
+    EXPECT_EQ(calls, 1);
+}
+
+namespace {
+class Counter : public Component {
+public:
+    int hits = 0;
+    void OnValue(int v) { hits += v; }
+};
+} // namespace
+
+// Listeners that are engine objects: dropped, never called, once torn down.
+TEST(EventTest, ListenersOfDestroyedOwnersAreDropped) {
+    Engine engine;
+    Event<int> e;
+    Counter* runner = Entity::Create("runner")->AddComponent<Counter>();
+    Counter* menu = Entity::Create("menu")->AddComponent<Counter>();
+    int lambdaHits = 0;
+    e.Add(runner, &Counter::OnValue);
+    e.Add(menu, &Counter::OnValue);
+    e.Add(runner, [&](int v) { lambdaHits += v; });
+    e.Invoke(1);
+    EXPECT_EQ(runner->hits, 1);
+    EXPECT_EQ(lambdaHits, 1);
+
+    Destroy(&runner->entity()); // live until the end of the frame: still hears
+    e.Invoke(2);
+    EXPECT_EQ(lambdaHits, 3);
+    engine.Step();
+    EXPECT_EQ(e.Count(), 1u);
+    e.Invoke(4);
+    EXPECT_EQ(lambdaHits, 3);
+    EXPECT_EQ(menu->hits, 7);
+
+    // One listener destroys another owner while the event is raised.
+    Counter* victim = Entity::Create("victim")->AddComponent<Counter>();
+    Event<int> raise;
+    raise.Add([&](int) { DestroyImmediate(&victim->entity()); });
+    raise.Add(victim, &Counter::OnValue);
+    raise.Invoke(1);
+    EXPECT_EQ(raise.Count(), 1u);
+}
+
+TEST(EventTest, RemovalByIdentityIgnoresADeadOwnerAtTheSameAddress) {
+    Engine engine;
+    Event<int> e;
+    Counter* a = Entity::Create("a")->AddComponent<Counter>();
+    Counter* b = Entity::Create("b")->AddComponent<Counter>();
+    e.Add(a, &Counter::OnValue);
+    e.Add(b, &Counter::OnValue);
+    e.Add(b, &Counter::OnValue);
+    e.Remove(b, &Counter::OnValue); // one registration, the latest
+    e.Invoke(1);
+    EXPECT_EQ(b->hits, 1);
+    e.Remove(a, &Counter::OnValue);
+    e.Invoke(1);
+    EXPECT_EQ(a->hits, 1);
+    EXPECT_EQ(b->hits, 2);
+
+    // A registration of a dead object never matches a new object that took its address.
+    Counter* dead = Entity::Create("dead")->AddComponent<Counter>();
+    e.Add(dead, &Counter::OnValue);
+    const void* address = dead;
+    DestroyImmediate(&dead->entity());
+    Counter* reborn = nullptr;
+    std::vector<Entity*> made;
+    for (int i = 0; i < 64 && !reborn; ++i) {
+        made.push_back(Entity::Create("new"));
+        Counter* c = made.back()->AddComponent<Counter>();
+        if (static_cast<const void*>(c) == address) reborn = c;
+    }
+    if (!reborn) GTEST_SKIP() << "the allocator did not reuse the address";
+    e.Add(reborn, &Counter::OnValue);
+    e.Remove(reborn, &Counter::OnValue);
+    e.Invoke(1);
+    EXPECT_EQ(reborn->hits, 0);
+    EXPECT_EQ(e.Count(), 1u); // b only
 }
 
 TEST(RandomTest, RangesAndSeeds) {

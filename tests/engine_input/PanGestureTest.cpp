@@ -1,5 +1,7 @@
 // Pan gesture through the input system: states, per-update deltas, threshold, lifetime.
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/input/GestureHub.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PanGestureRecognizer.h"
@@ -25,7 +27,7 @@ protected:
             auto& p = static_cast<PanGestureRecognizer&>(r);
             updates.push_back({p.state(), p.deltaX(), p.deltaY()});
         });
-        GestureHub::Get().Add(pan);
+        GestureHub::Get().Add(pan, nullptr); // lives with the engine
     }
     // Presses at (x, y), moves by (dx, dy) per frame for `frames` frames, releases.
     void Drag(float x, float y, float dx, float dy, int frames) {
@@ -115,20 +117,43 @@ TEST_F(PanTest, FocusLossEndsARunningPan) {
     EXPECT_FLOAT_EQ(SumX(S::Executing), 10);
 }
 
-TEST_F(PanTest, RecognizerOfATornDownOwnerIsDropped) {
-    Entity* owner = Entity::Create("owner");
-    auto other = std::make_shared<PanGestureRecognizer>();
-    other->SetOwner(owner);
+// A component that steers with its own recognizer, as the player does.
+class Steering : public Component {
+public:
+    std::shared_ptr<PanGestureRecognizer> pan = std::make_shared<PanGestureRecognizer>();
     int calls = 0;
-    other->stateUpdated.Add([&](GestureRecognizer&) { ++calls; });
-    GestureHub::Get().Add(other);
-    GestureHub::Get().Add(other); // once only
+    void Awake() override {
+        pan->stateUpdated.Add(this, &Steering::OnPan);
+        GestureHub::Get().Add(pan, this);
+    }
+    void OnPan(GestureRecognizer&) { ++calls; }
+};
+
+TEST_F(PanTest, RecognizerOfATornDownOwnerIsDropped) {
+    Steering* first = Entity::Create("runner")->AddComponent<Steering>();
+    GestureHub::Get().Add(first->pan, first); // once only
     EXPECT_EQ(GestureHub::Get().count(), 2u);
-    DestroyImmediate(owner);
-    Drag(0, 0, 10, 0, 2);
-    EXPECT_EQ(calls, 0);
+
+    // Torn down in the middle of a drag, while its recognizer is still held elsewhere.
+    std::shared_ptr<PanGestureRecognizer> kept = first->pan;
+    InputSystem::InjectPointerDown(0, 0);
+    engine.Step();
+    InputSystem::InjectPointerMove(10, 0);
+    engine.Step();
+    EXPECT_EQ(first->calls, 2); // Began, Executing
+    DestroyImmediate(&first->entity());
+    InputSystem::InjectPointerMove(20, 0);
+    engine.Step();
+    EXPECT_EQ(kept->state(), S::Executing); // no longer fed
+    InputSystem::InjectPointerUp(20, 0);
+    engine.Step();
     EXPECT_EQ(GestureHub::Get().count(), 1u);
-    EXPECT_FALSE(updates.empty()); // the unowned one still runs
+    EXPECT_EQ(States().back(), S::Ended); // the engine-wide one still runs
+
+    // The next level's runner steers as before.
+    Steering* next = Entity::Create("runner")->AddComponent<Steering>();
+    Drag(0, 0, 10, 0, 2);
+    EXPECT_EQ(next->calls, 4);
 }
 
 } // namespace

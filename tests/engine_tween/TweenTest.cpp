@@ -1,4 +1,6 @@
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -241,6 +243,39 @@ TEST_F(TweenTest, TweenOfADestroyedTargetEndsSilently) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(TweenSystem::Get().activeCount(), 0);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+namespace {
+class Runner : public Component {
+public:
+    int landed = 0;
+    void Land() { ++landed; }
+};
+} // namespace
+
+// A runner tweens the camera, which outlives it: the callback into the runner must not run.
+TEST_F(TweenTest, CallbackOfADestroyedOwnerNeverRuns) {
+    Runner* runner = Entity::Create("runner")->AddComponent<Runner>();
+    Runner* next = Entity::Create("next")->AddComponent<Runner>();
+    int lambdaCalls = 0;
+    Tween::LocalMove(camera, {0, 1, 0}, 0.5f).OnComplete(runner, &Runner::Land);
+    Tween::Scale(camera, 2, 0.5f).OnComplete(runner, [&] { ++lambdaCalls; });
+    Tween::LocalRotate(camera, {0, 90, 0}, 0.5f).OnComplete(next, &Runner::Land);
+    engine.Advance(0.2);
+    DestroyImmediate(&runner->entity());
+    engine.Advance(0.5);
+    EXPECT_EQ(lambdaCalls, 0);
+    EXPECT_EQ(next->landed, 1);
+    ExpectNear(camera.localPosition(), {0, 1, 0}); // the tween itself runs on
+
+    // Completing through Kill calls back the live owner only.
+    Runner* owner = Entity::Create("owner")->AddComponent<Runner>();
+    Runner* gone = Entity::Create("gone")->AddComponent<Runner>();
+    Tween::LocalMove(camera, {0, 2, 0}, 1).OnComplete(owner, &Runner::Land);
+    Tween::Scale(camera, 3, 1).OnComplete(gone, &Runner::Land);
+    DestroyImmediate(&gone->entity());
+    EXPECT_EQ(Tween::Kill(&camera, true), 2);
+    EXPECT_EQ(owner->landed, 1);
 }
 
 TEST_F(TweenTest, CallbacksMayChainAndKillTweens) {

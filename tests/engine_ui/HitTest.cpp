@@ -114,7 +114,7 @@ TEST_F(HitTest, DragStartingOnAButtonDoesNotReachTheGesture) {
         ++updates;
         moved += pan->deltaX();
     });
-    GestureHub::Get().Add(pan);
+    GestureHub::Get().Add(pan, nullptr);
     auto drag = [&](float x, float y) {
         InputSystem::InjectPointerDown(x, y);
         engine.Step();
