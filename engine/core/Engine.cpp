@@ -13,6 +13,14 @@ namespace wisp {
 namespace {
 Engine* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
+
+std::vector<void (*)()>& ShutdownResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+void RunShutdownResets() {
+    for (void (*reset)() : ShutdownResets()) reset();
+}
 } // namespace
 
 struct Engine::RoutineEntry {
@@ -38,6 +46,7 @@ Engine::~Engine() {
         if (r->coroutine) r->coroutine.destroy();
     _routines.clear();
     _systems.clear();
+    RunShutdownResets();
     g_current = _previous;
 }
 
@@ -395,6 +404,12 @@ void Engine::Quit() {
     _quitting = true;
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
     while (!_roots.empty()) DestroyImmediate(_roots.back());
+    RunShutdownResets();
+}
+
+void Engine::AddShutdownReset(void (*reset)()) {
+    std::vector<void (*)()>& resets = ShutdownResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

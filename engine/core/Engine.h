@@ -85,6 +85,10 @@ public:
     bool applicationPaused() const { return _paused; }
     Event<> onQuit;
     Event<bool> onPause;
+    // Class-wide state of game or kit code that belongs to one engine's scene (a registry of
+    // scene singletons) registers its reset once; every engine runs the resets when it quits
+    // or is destroyed, after its scene is torn down.
+    static void AddShutdownReset(void (*reset)());
 
     // Hooks for entities and components (not for game code).
     void OnEntityCreated(Entity* entity);

@@ -32,7 +32,7 @@ public:
     // Identity of the handle, live or not.
     bool operator==(const Ref& o) const { return _slot == o._slot && _generation == o._generation; }
     bool operator==(const T* o) const { return Get() == o; }
-    void Reset() { _generation = 0; }
+    void Reset() { *this = Ref(); }
 
     uint32_t RawSlot() const { return _slot; }
     uint32_t RawGeneration() const { return _generation; }

@@ -3,7 +3,6 @@
 
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 using namespace wisp;
 
@@ -47,18 +46,18 @@ void AdsManager::InitializeBannerAds() {
     network.CreateBanner(key, BannerPosition::BottomCenter);
     network.SetBannerPlacement(key, "MY_BANNER_PLACEMENT");
     AdEvents& events = network.events(AdFormat::Banner);
-    Listen(events.onClicked, &AdsManager::OnBannerClicked);
-    Listen(events.onLoaded, &AdsManager::OnBannerLoaded);
-    Listen(events.onRevenuePaid, &AdsManager::OnBannerRevenuePaid);
+    events.onClicked.Add(this, &AdsManager::OnBannerClicked);
+    events.onLoaded.Add(this, &AdsManager::OnBannerLoaded);
+    events.onRevenuePaid.Add(this, &AdsManager::OnBannerRevenuePaid);
     if (ksManager()->ksConfig->UseBanners) HideBanner(false);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
 }
 
-void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerClick(); }
+void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->adClicked.Invoke(AdFormat::Banner); }
 
 // Each loaded banner counts as shown.
-void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerShow(); }
+void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->adShown.Invoke(AdFormat::Banner); }
 
 void AdsManager::OnBannerRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddBannerAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Banner, OnAdRevenuePaidEvent(adUnitId, info));
 }

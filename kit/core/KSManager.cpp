@@ -14,8 +14,6 @@
 
 using namespace wisp;
 
-Ref<KSManager> KSManager::instance;
-
 namespace {
 constexpr int kLaunchMilestone = 20;
 }
@@ -28,7 +26,6 @@ void KSManager::Awake() {
         Destroy(&entity());
         return;
     }
-    instance = this;
     SetKSManager(this);
     DontDestroyOnLoad(&entity());
     ksConfig->ApplyOverrides();

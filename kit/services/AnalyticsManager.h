@@ -5,6 +5,7 @@
 // the session ends. A document the server has not accepted waits in the SessionOutbox and is
 // sent again at the next session start and after every accepted one.
 #include "engine/content/Reflection.h"
+#include "engine/sdk/AdTypes.h"
 #include "kit/core/BaseManager.h"
 #include "kit/services/AnalyticsData.h"
 
@@ -43,6 +44,10 @@ public:
     void AddRewardedAdData(const AdData& ad) { GetSession().ads_rewarded.push_back(ad); }
     void AddBannerAdData(const AdData& ad) { GetSession().ads_banner.push_back(ad); }
     void AddInappAdAdData(const AdData& ad) { GetSession().ads_inapp.push_back(ad); }
+    // What the ads manager reports through the hub, by format.
+    void OnAdShown(wisp::AdFormat format);
+    void OnAdClicked(wisp::AdFormat format);
+    void OnAdRevenuePaid(wisp::AdFormat format, const AdData& ad);
 
     // The open session, created when there is none.
     SessionData& GetSession();

@@ -1,5 +1,5 @@
 // The game's base component: registry fill, delayed callbacks, teardown hook, screen scale,
-// keyboard wrapper.
+// keyboard wrapper, the full-screen ad question.
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -11,6 +11,7 @@
 #include "game/run/Game.h"
 #include "game/run/Shortcut.h"
 #include "kit/core/KSManager.h"
+#include "kit_ads/KitHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace {
 
 class KSBehaviourTest : public testing::Test {
 protected:
-    void SetUp() override {
-        KSBehaviour::GAME.Reset();
-        KSBehaviour::DATAMANAGER.Reset();
-        KSBehaviour::RESOURCESMANAGER.Reset();
-        KSBehaviour::KSMANAGER.Reset();
-        KSBehaviour::PLAYER.Reset();
-        KSBehaviour::CAM.Reset();
-        KSManager::instance.Reset();
-    }
     // The five singletons under one inactive root: none of them wakes.
     Entity* MakeSingletons() {
         Entity* root = Entity::Create("Singletons");
@@ -150,4 +142,57 @@ TEST_F(KSBehaviourTest, KeyboardReportsOnlyConfirmedText) {
     kb->Confirm();
     engine.RunFrames(2);
     EXPECT_EQ(results, std::vector<std::string>{""});
+}
+
+// The registry belongs to one engine: a new one starts empty and fills from its own scene.
+TEST(KSBehaviourRegistryTest, ClearedWhenTheEngineShutsDown) {
+    auto fill = [] {
+        Entity* root = Entity::Create("Scene");
+        Entity::Create("Game", root)->AddComponent<Game>();
+        Entity::Create("Data", root)->AddComponent<DataManager>();
+        Entity::Create("Resources", root)->AddComponent<ResourcesManager>();
+        Entity::Create("Player", root)->AddComponent<Player>();
+        Entity::Create("Cam", root)->AddComponent<Cam>();
+        KSBootstrapper::ExecuteKSManager();
+        Entity::Create("Shortcut")->AddComponent<Shortcut>();
+    };
+    auto empty = [] {
+        return KSBehaviour::GAME == Ref<Game>() && KSBehaviour::DATAMANAGER == Ref<DataManager>() &&
+               KSBehaviour::RESOURCESMANAGER == Ref<ResourcesManager>() && KSBehaviour::PLAYER == Ref<Player>() &&
+               KSBehaviour::CAM == Ref<Cam>() && KSBehaviour::KSMANAGER == Ref<KSManager>();
+    };
+    {
+        Engine first;
+        fill();
+        ASSERT_TRUE(KSBehaviour::IsInit());
+        ASSERT_TRUE(KSBehaviour::KSMANAGER);
+        first.Quit();
+        EXPECT_TRUE(empty());
+    }
+    {
+        Engine second;
+        fill();
+        EXPECT_TRUE(KSBehaviour::IsInit());
+        EXPECT_EQ(KSBehaviour::KSMANAGER.Get(), KSManager::instance.Get());
+    } // destroyed without quitting
+    EXPECT_TRUE(empty());
+}
+
+// Game code asks the base class, which answers with or without the kit.
+TEST(KSBehaviourAdTest, FullScreenAdOnScreen) {
+    {
+        Engine noKit;
+        EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    }
+    KitHarness kit;
+    kit.Start();
+    kit.RunUntilAdsReady();
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
+    kit.Frame();
+    EXPECT_TRUE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    kit.CloseAdWhenPossible();
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    DestroyImmediate(kit.ads); // a hub without its ads manager
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
 }

@@ -72,7 +72,6 @@ struct KitHarness {
 
     // Starts an engine and the hub, and plays music so pauses can be seen.
     void Start(std::unique_ptr<wisp::Http> http = std::make_unique<wisp::ScriptedHttp>()) {
-        KSManager::instance.Reset();
         engine = std::make_unique<wisp::Engine>();
         application = &Installed<wisp::HeadlessApplication>(wisp::Application::Install(
             std::make_unique<wisp::HeadlessApplication>(applicationOptions)));
