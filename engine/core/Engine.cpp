@@ -13,6 +13,14 @@ namespace wisp {
 namespace {
 Engine* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
+
+std::vector<void (*)()>& ShutdownResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+void RunShutdownResets() {
+    for (void (*reset)() : ShutdownResets()) reset();
+}
 }  // namespace
 
 struct Engine::RoutineEntry {
@@ -31,7 +39,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) :
     _startClock = _lastClock = _clock->Now();
 }
 
-template <class Phase> void Engine::RunSystems(Phase&& phase) {
+template <class Phase>
+void Engine::RunSystems(Phase&& phase) {
     if (_systemOrderDirty) {
         _systemOrderDirty = false;
         std::vector<const SystemEntry*> entries;
@@ -52,6 +61,7 @@ Engine::~Engine() {
         if (r->coroutine) r->coroutine.destroy();
     _routines.clear();
     _systems.clear();
+    RunShutdownResets();
     g_current = _previous;
 }
 
@@ -426,6 +436,12 @@ void Engine::Quit() {
     _quitting = true;
     RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
+    RunShutdownResets();
+}
+
+void Engine::AddShutdownReset(void (*reset)()) {
+    std::vector<void (*)()>& resets = ShutdownResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -56,18 +56,22 @@ public:
     // Tears down every root that does not survive scene changes.
     void UnloadScene();
     // Every component of type T on active entities, in scene order.
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
 
     // Systems (a service locator for the engine's subsystems). Each phase calls them in the
     // order of SystemOrder.h; one added during a phase joins from the next phase on.
-    template <class T> T* AddSystem(std::unique_ptr<T> system) {
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         _systems.push_back({std::type_index(typeid(T)), kSystemOrder<T>, std::move(system)});
         _systemOrderDirty = true;
         return raw;
     }
-    template <class T> T* GetSystem() const {
+    template <class T>
+    T* GetSystem() const {
         for (const auto& s : _systems)
             if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
         return nullptr;
@@ -90,6 +94,10 @@ public:
     bool applicationPaused() const { return _paused; }
     Event<> onQuit;
     Event<bool> onPause;
+    // Class-wide state of game or kit code that belongs to one engine's scene (a registry of
+    // scene singletons) registers its reset once; every engine runs the resets when it quits
+    // or is destroyed, after its scene is torn down.
+    static void AddShutdownReset(void (*reset)());
 
     // Hooks for entities and components (not for game code).
     void OnEntityCreated(Entity* entity);
@@ -104,9 +112,7 @@ private:
         Component* component;
         uint32_t slot;
         uint32_t generation;
-        Component* Get() const {
-            return ObjectTable::Resolve(slot, generation) ? component : nullptr;
-        }
+        Component* Get() const { return ObjectTable::Resolve(slot, generation) ? component : nullptr; }
     };
     struct RoutineEntry;
     struct DelayedDestroy {
@@ -120,7 +126,8 @@ private:
     };
 
     // Calls `phase` on every system in their fixed order.
-    template <class Phase> void RunSystems(Phase&& phase);
+    template <class Phase>
+    void RunSystems(Phase&& phase);
     void RebuildUpdateList();
     void CollectUpdateList(Entity* entity);
     void RunFixedSteps();
@@ -133,7 +140,8 @@ private:
     void CallDisableAndDestroy(Entity* entity, bool wasActive);
     void DetachRoot(Entity* entity);
     bool Resume(RoutineEntry& entry);
-    template <class T> static void Collect(Entity* e, std::vector<T*>& out, bool includeInactive);
+    template <class T>
+    static void Collect(Entity* e, std::vector<T*>& out, bool includeInactive);
 
     std::unique_ptr<Clock> _clock;
     Engine* _previous = nullptr;
@@ -153,8 +161,8 @@ private:
     std::vector<DelayedDestroy> _delayedDestroys;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextRoutineId = 0;
-    std::vector<SystemEntry> _systems;      // in the order added
-    std::vector<EngineSystem*> _systemOrder; // in the order they run
+    std::vector<SystemEntry> _systems;        // in the order added
+    std::vector<EngineSystem*> _systemOrder;  // in the order they run
     bool _systemOrderDirty = false;
     bool _quitting = false;
     bool _quitRequested = false;
@@ -166,25 +174,28 @@ void Destroy(Object* object, float delay = 0);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(Entity* entity);
 
-} // namespace wisp
+}  // namespace wisp
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 
 namespace wisp {
-template <class T> void Engine::Collect(Entity* e, std::vector<T*>& out, bool includeInactive) {
+template <class T>
+void Engine::Collect(Entity* e, std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !e->activeInHierarchy()) return;
     for (T* t : e->GetComponents<T>()) out.push_back(t);
     for (Entity* c : e->children()) Collect(c, out, includeInactive);
 }
-template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Entity* r : _roots) Collect(r, out, includeInactive);
     return out;
 }
-template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Entity* r : _roots)
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
-} // namespace wisp
+}  // namespace wisp

@@ -119,7 +119,7 @@ void AdsManager::Update() {
 
 void AdsManager::InitMediation() {
     AdNetwork& network = AdNetwork::Get();
-    Listen(network.onInitialized, &AdsManager::OnSdkInitializedEvent);
+    network.onInitialized.Add(this, &AdsManager::OnSdkInitializedEvent);
     const KSConfig& config = *ksManager()->ksConfig;
     network.SetUserId(config.deviceKey());
     bool verbose = config.HasLog(KSLogCategories::AdMediation);

@@ -85,8 +85,6 @@ public:
     void Update() override;
 
 private:
-    template <class... A>
-    void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
     void RunLater(float seconds, std::function<void()> action);
     // Runs a caller's end callback for an ad of `format`; what it throws is logged, and the ad flow goes on.
     static void RunEndCallback(const char* format, const std::function<void()>& callback);
@@ -150,11 +148,3 @@ private:
     float _onDisplayTimeScale = 0;
     std::map<std::string, double> _tooSmallRevenuesRR;
 };
-
-// Handlers run only while the manager is live.
-template <class... A>
-void AdsManager::Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...)) {
-    event.Add([self = wisp::Ref<AdsManager>(this), handler](A... args) {
-        if (AdsManager* ads = self.Get()) (ads->*handler)(args...);
-    });
-}

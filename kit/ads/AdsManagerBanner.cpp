@@ -3,7 +3,6 @@
 
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 using namespace wisp;
 
@@ -53,16 +52,16 @@ void AdsManager::InitializeBannerAds() {
     network.CreateBanner(key, BannerPosition::BottomCenter);
     network.SetBannerPlacement(key, "MY_BANNER_PLACEMENT");
     AdEvents& events = network.events(AdFormat::Banner);
-    Listen(events.onClicked, &AdsManager::OnBannerClicked);
-    Listen(events.onLoaded, &AdsManager::OnBannerLoaded);
-    Listen(events.onRevenuePaid, &AdsManager::OnBannerRevenuePaid);
+    events.onClicked.Add(this, &AdsManager::OnBannerClicked);
+    events.onLoaded.Add(this, &AdsManager::OnBannerLoaded);
+    events.onRevenuePaid.Add(this, &AdsManager::OnBannerRevenuePaid);
     if (ksManager()->ksConfig->UseBanners) HideBanner(false);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
     // Behind a full-screen ad nobody sees the banner: it loads no new ads (so earns nothing)
     // until the ad closes.
     for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
-        Listen(network.events(format).onDisplayed, &AdsManager::OnBannerCovered);
-        Listen(network.events(format).onHidden, &AdsManager::OnBannerUncovered);
+        network.events(format).onDisplayed.Add(this, &AdsManager::OnBannerCovered);
+        network.events(format).onHidden.Add(this, &AdsManager::OnBannerUncovered);
     }
 }
 
@@ -74,16 +73,11 @@ void AdsManager::OnBannerUncovered(const std::string&, const AdInfo&) {
     AdNetwork::Get().StartBannerAutoRefresh(GetBannerKey());
 }
 
-void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->BannerClick();
-}
+void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->adClicked.Invoke(AdFormat::Banner); }
 
 // Each loaded banner counts as shown.
-void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->BannerShow();
-}
+void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->adShown.Invoke(AdFormat::Banner); }
 
 void AdsManager::OnBannerRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
-        analytics->AddBannerAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Banner, OnAdRevenuePaidEvent(adUnitId, info));
 }

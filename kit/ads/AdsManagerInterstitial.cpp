@@ -5,7 +5,6 @@
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 #include <cmath>
 
@@ -69,13 +68,13 @@ void AdsManager::InitializeInterstitialAds() {
     _isEnableInterstitial = true;
     _delayInterstitial = GetInterstitialDelay();
     AdEvents& events = AdNetwork::Get().events(AdFormat::Interstitial);
-    Listen(events.onLoadFailed, &AdsManager::OnInterstitialLoadFailed);
-    Listen(events.onDisplayFailed, &AdsManager::OnInterstitialDisplayFailed);
-    Listen(events.onHidden, &AdsManager::OnInterstitialHidden);
-    Listen(events.onDisplayed, &AdsManager::OnInterstitialDisplayed);
-    Listen(events.onClicked, &AdsManager::OnInterstitialClicked);
-    Listen(events.onRevenuePaid, &AdsManager::OnInterstitialRevenuePaid);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onLoadFailed.Add(this, &AdsManager::OnInterstitialLoadFailed);
+    events.onDisplayFailed.Add(this, &AdsManager::OnInterstitialDisplayFailed);
+    events.onHidden.Add(this, &AdsManager::OnInterstitialHidden);
+    events.onDisplayed.Add(this, &AdsManager::OnInterstitialDisplayed);
+    events.onClicked.Add(this, &AdsManager::OnInterstitialClicked);
+    events.onRevenuePaid.Add(this, &AdsManager::OnInterstitialRevenuePaid);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
     LoadInterstitial();
 }
 
@@ -104,17 +103,16 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
     _interstitialVisible = true;
     TimeScaleOff();
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->InterstitialShow();
+    ksManager()->adShown.Invoke(AdFormat::Interstitial);
     ksManager()->dataManager->IncrementInterstitialsNb();
 }
 
 void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->InterstitialClick();
+    ksManager()->adClicked.Invoke(AdFormat::Interstitial);
 }
 
 void AdsManager::OnInterstitialRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
-        analytics->AddInterstitialAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Interstitial, OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {

@@ -5,7 +5,6 @@
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 using namespace wisp;
 
@@ -37,14 +36,14 @@ void AdsManager::InitializeRewardedAds() {
     if (GetRewardedKey().empty()) return;
     _isEnableRewarded = true;
     AdEvents& events = AdNetwork::Get().events(AdFormat::Rewarded);
-    Listen(events.onRewardReceived, &AdsManager::OnRewardedReceived);
-    Listen(events.onHidden, &AdsManager::OnRewardedHidden);
-    Listen(events.onLoadFailed, &AdsManager::OnRewardedLoadFailed);
-    Listen(events.onDisplayFailed, &AdsManager::OnRewardedDisplayFailed);
-    Listen(events.onDisplayed, &AdsManager::OnRewardedDisplayed);
-    Listen(events.onClicked, &AdsManager::OnRewardedClicked);
-    Listen(events.onRevenuePaid, &AdsManager::OnRewardedRevenuePaid);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onRewardReceived.Add(this, &AdsManager::OnRewardedReceived);
+    events.onHidden.Add(this, &AdsManager::OnRewardedHidden);
+    events.onLoadFailed.Add(this, &AdsManager::OnRewardedLoadFailed);
+    events.onDisplayFailed.Add(this, &AdsManager::OnRewardedDisplayFailed);
+    events.onDisplayed.Add(this, &AdsManager::OnRewardedDisplayed);
+    events.onClicked.Add(this, &AdsManager::OnRewardedClicked);
+    events.onRevenuePaid.Add(this, &AdsManager::OnRewardedRevenuePaid);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
     LoadRewardedAd();
 }
 
@@ -85,17 +84,16 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, const AdError&, con
 void AdsManager::OnRewardedDisplayed(const std::string&, const AdInfo&) {
     _rewardedVisible = true;
     TimeScaleOff();
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->RewardedShow();
+    ksManager()->adShown.Invoke(AdFormat::Rewarded);
     ksManager()->dataManager->IncrementRewardedsNb();
 }
 
 void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get()) analytics->RewardedClick();
+    ksManager()->adClicked.Invoke(AdFormat::Rewarded);
 }
 
 void AdsManager::OnRewardedRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    if (AnalyticsManager* analytics = ksManager()->analyticsManager.Get())
-        analytics->AddRewardedAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Rewarded, OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnRewardedHidden(const std::string&, const AdInfo&) {

@@ -73,9 +73,7 @@ AudioSource* SoundManager::_PlayEffect(const std::string& soundName, const Sound
         Entity* player = Instantiate(*pfSoundElement, &entity());
         player->SetName("AudioSourceEffects-" + soundName);
         element = player->GetComponent<SoundElement>();
-        element->removalAction.Add([self = Ref<SoundManager>(this), key] {
-            if (self) self->_effects.erase(key);
-        });
+        element->removalAction.Add(this, [this, key] { _effects.erase(key); });
         _effects[key] = element;
     }
     element->time = now + setup.delta;

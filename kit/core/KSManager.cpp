@@ -15,8 +15,6 @@
 
 using namespace wisp;
 
-Ref<KSManager> KSManager::instance;
-
 namespace {
 constexpr int kLaunchMilestone = 20;
 }
@@ -29,7 +27,6 @@ void KSManager::Awake() {
         Destroy(&entity());
         return;
     }
-    instance = this;
     SetKSManager(this);
     DontDestroyOnLoad(&entity());
     ksConfig->ApplyOverrides();

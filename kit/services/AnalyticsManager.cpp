@@ -189,6 +189,39 @@ void AnalyticsManager::AddEvent(const std::string& key, int amount) {
     DebugSession();
 }
 
+void AnalyticsManager::OnAdShown(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return InterstitialShow();
+        case AdFormat::Rewarded:
+            return RewardedShow();
+        case AdFormat::Banner:
+            return BannerShow();
+    }
+}
+
+void AnalyticsManager::OnAdClicked(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return InterstitialClick();
+        case AdFormat::Rewarded:
+            return RewardedClick();
+        case AdFormat::Banner:
+            return BannerClick();
+    }
+}
+
+void AnalyticsManager::OnAdRevenuePaid(AdFormat format, const AdData& ad) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return AddInterstitialAdData(ad);
+        case AdFormat::Rewarded:
+            return AddRewardedAdData(ad);
+        case AdFormat::Banner:
+            return AddBannerAdData(ad);
+    }
+}
+
 void AnalyticsManager::AddCustomEvent(int key, int amount) {
     if (key < 0 || key > 63) {
         Log::Error(
@@ -203,13 +236,11 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
 void AnalyticsManager::Awake() {
     KSManager* hub = ksManager();
     hub->analyticsManager = this;
-    Ref<AnalyticsManager> self(this);
-    hub->gameStarted.Add([self](int level) {
-        if (self) self->OnGameStarted(level);
-    });
-    hub->gameFinished.Add([self](bool win, const std::string& data) {
-        if (self) self->OnGameFinished(win, data);
-    });
+    hub->gameStarted.Add(this, &AnalyticsManager::OnGameStarted);
+    hub->gameFinished.Add(this, &AnalyticsManager::OnGameFinished);
+    hub->adShown.Add(this, &AnalyticsManager::OnAdShown);
+    hub->adClicked.Add(this, &AnalyticsManager::OnAdClicked);
+    hub->adRevenuePaid.Add(this, &AnalyticsManager::OnAdRevenuePaid);
 }
 
 void AnalyticsManager::Start() {

@@ -11,9 +11,7 @@ void MmpManager::Awake() {
     KSManager* hub = ksManager();
     hub->mmpManager = this;
     if (hub->ksConfig->MmpAttribution && attributionManager) _mmps.emplace_back(attributionManager.Get());
-    hub->mmpEventRequested.Add([self = Ref<MmpManager>(this)](const std::string& name) {
-        if (self) self->SendEvent(name);
-    });
+    hub->mmpEventRequested.Add(this, &MmpManager::SendEvent);
 }
 
 void MmpManager::Init() {
