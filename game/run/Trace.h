@@ -13,11 +13,11 @@ class Trace {
 public:
     // One named value of an event.
     struct Field {
-        enum class Kind { Int, Number, Bool, Text };
+        enum class Kind { Int, Float, Double, Bool, Text };
         Field(std::string_view n, int v) : name(n), kind(Kind::Int), i(v) {}
         Field(std::string_view n, long long v) : name(n), kind(Kind::Int), i(v) {}
-        Field(std::string_view n, float v) : name(n), kind(Kind::Number), d(v) {}
-        Field(std::string_view n, double v) : name(n), kind(Kind::Number), d(v) {}
+        Field(std::string_view n, float v) : name(n), kind(Kind::Float), d(v) {}
+        Field(std::string_view n, double v) : name(n), kind(Kind::Double), d(v) {}
         Field(std::string_view n, bool v) : name(n), kind(Kind::Bool), b(v) {}
         Field(std::string_view n, const char* v) : name(n), kind(Kind::Text), s(v) {}
         Field(std::string_view n, std::string_view v) : name(n), kind(Kind::Text), s(v) {}
