@@ -35,21 +35,21 @@ namespace {
 
 class Idle : public Component {
 public:
-    WISP_TYPE(Idle)
+    WISP_TYPE(Idle, Component)
     void Update() override {}
 };
 
 class Linked : public Component {
 public:
-    WISP_TYPE(Linked)
+    WISP_TYPE(Linked, Component)
     Ref<Entity> other;
     float value = 0;
 };
 
-} // namespace
+}  // namespace
 
-WISP_REGISTER(Idle, nullptr)
-WISP_REGISTER(Linked, [](auto& t) { t.Field("other", &Linked::other).Field("value", &Linked::value); })
+WISP_FIELDS(Idle)
+WISP_FIELDS(Linked, other, value)
 
 static void BM_FrameOf2000Entities(benchmark::State& state) {
     Engine engine;
@@ -58,7 +58,7 @@ static void BM_FrameOf2000Entities(benchmark::State& state) {
         e->AddComponent<Idle>();
         e->AddComponent<Idle>();
     }
-    engine.RunFrames(3); // starts, list built
+    engine.RunFrames(3);  // starts, list built
     long before = g_allocations.load();
     for (auto _ : state) engine.Step(1.0 / 60.0);
     long allocations = g_allocations.load() - before;

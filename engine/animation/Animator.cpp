@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
@@ -10,7 +11,7 @@ namespace wisp {
 namespace {
 const std::string kNoState;
 using Type = AnimatorController::ParameterType;
-} // namespace
+}  // namespace
 
 void Animator::Bind() {
     if (controller == _bound) return;
@@ -140,7 +141,7 @@ void Animator::SendEvent(const AnimationClip::Event& e) {
 void Animator::Update() {
     Bind();
     if (_state < 0) return;
-    const std::shared_ptr<AnimatorController> keep = _bound; // handlers may swap the controller
+    const std::shared_ptr<AnimatorController> keep = _bound;  // handlers may swap the controller
     TakeTransition();
     const AnimationClip& clip = keep->states[size_t(_state)].clip;
     const double from = _stateTime;
@@ -159,6 +160,6 @@ void Animator::Update() {
 }
 
 // "enabled" is read by the template loader for every component.
-WISP_REGISTER(Animator, [](auto& t) { t.Field("controller", &Animator::controller); })
+WISP_FIELDS(Animator, controller)
 
-} // namespace wisp
+}  // namespace wisp

@@ -20,7 +20,7 @@ namespace wisp {
 
 class Animator : public Component {
 public:
-    WISP_TYPE(Animator)
+    WISP_TYPE(Animator, Component)
 
     // Replacing it starts over: default parameter values, default state.
     std::shared_ptr<AnimatorController> controller;
@@ -43,7 +43,7 @@ public:
 private:
     struct Binding {
         Ref<Transform> target;
-        int curve[9]; // curve index per property, -1 for none
+        int curve[9];  // curve index per property, -1 for none
     };
 
     // Catches up with a changed controller.
@@ -60,9 +60,9 @@ private:
     std::vector<bool> _values;
     int _state = -1;
     double _stateTime = 0;
-    uint32_t _entries = 0; // rises with every state entered
+    uint32_t _entries = 0;  // rises with every state entered
     std::vector<Binding> _bindings;
     std::set<std::string> _reported;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioListener.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/audio/AudioSystem.h"
 
@@ -15,6 +16,6 @@ void AudioListener::OnDisable() {
         std::erase_if(system->_listeners, [this](const Ref<AudioListener>& l) { return l.Get() == this; });
 }
 
-WISP_REGISTER(AudioListener, nullptr)
+WISP_FIELDS(AudioListener)
 
-} // namespace wisp
+}  // namespace wisp

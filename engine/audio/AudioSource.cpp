@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,16 +19,16 @@ void AudioSource::SetClip(AssetRef<AudioClip> clip) {
 
 float AudioSource::DistanceGain(float distance) const {
     switch (rolloffMode) {
-    case AudioRolloffMode::Logarithmic:
-        if (distance <= minDistance) return 1;
-        if (minDistance <= 0) return 0;
-        return minDistance / std::min(distance, std::max(maxDistance, minDistance));
-    case AudioRolloffMode::Linear:
-        if (distance <= minDistance) return 1;
-        if (maxDistance <= minDistance) return 0;
-        return std::clamp((maxDistance - distance) / (maxDistance - minDistance), 0.0f, 1.0f);
-    case AudioRolloffMode::Custom:
-        return std::clamp(customRolloffCurve.Evaluate(maxDistance > 0 ? distance / maxDistance : 1.0f), 0.0f, 1.0f);
+        case AudioRolloffMode::Logarithmic:
+            if (distance <= minDistance) return 1;
+            if (minDistance <= 0) return 0;
+            return minDistance / std::min(distance, std::max(maxDistance, minDistance));
+        case AudioRolloffMode::Linear:
+            if (distance <= minDistance) return 1;
+            if (maxDistance <= minDistance) return 0;
+            return std::clamp((maxDistance - distance) / (maxDistance - minDistance), 0.0f, 1.0f);
+        case AudioRolloffMode::Custom:
+            return std::clamp(customRolloffCurve.Evaluate(maxDistance > 0 ? distance / maxDistance : 1.0f), 0.0f, 1.0f);
     }
     return 1;
 }
@@ -142,21 +143,15 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Stop(); }
 
-WISP_REGISTER(AudioSource, [](auto& t) {
-    t.Property("clip", &AudioSource::clip, &AudioSource::SetClip)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
-        .Field("loop", &AudioSource::loop)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("rolloffMode", &AudioSource::rolloffMode)
-        .Field("customRolloffCurve", &AudioSource::customRolloffCurve)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Method("Play", &AudioSource::Play)
-        .Method("Pause", &AudioSource::Pause)
-        .Method("UnPause", &AudioSource::UnPause)
-        .Method("Stop", &AudioSource::Stop);
-})
+WISP_REGISTER(
+    AudioSource,
+    [](auto& t) {
+        t.Property("clip", &AudioSource::clip, &AudioSource::SetClip)
+            .Method("Play", &AudioSource::Play)
+            .Method("Pause", &AudioSource::Pause)
+            .Method("UnPause", &AudioSource::UnPause)
+            .Method("Stop", &AudioSource::Stop);
+    },
+    volume, pitch, loop, spatialBlend, minDistance, maxDistance, rolloffMode, customRolloffCurve, playOnAwake)
 
-} // namespace wisp
+}  // namespace wisp

@@ -11,7 +11,6 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/CurveField.h"
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Curve.h"
 
@@ -25,7 +24,7 @@ enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 
 class AudioSource : public Component {
 public:
-    WISP_TYPE(AudioSource)
+    WISP_TYPE(AudioSource, Component)
 
     AssetRef<AudioClip> clip() const { return _clip; }
     // A different clip stops the one playing (one-shots go on).
@@ -82,4 +81,4 @@ private:
     bool _tracked = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

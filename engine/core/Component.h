@@ -32,10 +32,14 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Routines belong to this component: dropped when it is destroyed or its entity
     // becomes inactive. The body runs at once up to its first wait.
@@ -63,7 +67,8 @@ public:
 
     // Which per-frame hooks a type overrides, so the engine calls only those.
     enum Phases : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
-    template <class T> static constexpr uint8_t PhasesOf() {
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
         return uint8_t((std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : kFixedUpdatePhase) |
                        (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdatePhase) |
                        (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : kLateUpdatePhase));
@@ -87,18 +92,33 @@ private:
     uint8_t _phases = kAllPhases;
 };
 
-} // namespace wisp
+}  // namespace wisp
 
 #include "engine/core/Entity.h"
 
 namespace wisp {
 inline bool Component::isActiveAndEnabled() const { return _enabled && _entity->activeInHierarchy(); }
-template <class T> T* Component::GetComponent() const { return _entity->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return _entity->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _entity->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return _entity->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _entity->GetComponentInParent<T>(); }
-} // namespace wisp
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _entity->GetComponentInParent<T>();
+}
+}  // namespace wisp
+
+// Inside a registered class, in its public part: the name content uses for the type, and the
+// base whose registered fields it inherits.
+#define WISP_TYPE(Type, Base) \
+    using WispSelf = Type;    \
+    using WispBase = Base;    \
+    const char* TypeName() const override { return #Type; }

@@ -35,7 +35,6 @@ void BoxCollider::Describe(DebugShape& out) const {
     out.halfExtents = _halfExtents;
 }
 
-WISP_REGISTER(BoxCollider,
-              [](auto& t) { t.template Base<Collider>().Property("size", &BoxCollider::size, &BoxCollider::SetSize); })
+WISP_REGISTER(BoxCollider, [](auto& t) { t.Property("size", &BoxCollider::size, &BoxCollider::SetSize); })
 
-} // namespace wisp
+}  // namespace wisp

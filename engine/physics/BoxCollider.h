@@ -1,13 +1,13 @@
 #pragma once
 // A box of `size` (edge lengths in the entity's local frame), centred on `center`.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 
 namespace wisp {
 
 class BoxCollider : public Collider {
 public:
-    WISP_TYPE(BoxCollider)
+    WISP_TYPE(BoxCollider, Collider)
 
     Vec3 size() const { return _size; }
     void SetSize(Vec3 size);
@@ -19,7 +19,7 @@ protected:
 
 private:
     Vec3 _size{1};
-    Vec3 _halfExtents{0.5f}; // as built, scale applied
+    Vec3 _halfExtents{0.5f};  // as built, scale applied
 };
 
-} // namespace wisp
+}  // namespace wisp

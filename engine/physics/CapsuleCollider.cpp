@@ -38,9 +38,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale
     _builtHalfSegment = height * 0.5f - _builtRadius;
     float segment = 2 * _builtHalfSegment;
     switch (_direction) {
-    case 0: return std::make_unique<btCapsuleShapeX>(_builtRadius, segment);
-    case 2: return std::make_unique<btCapsuleShapeZ>(_builtRadius, segment);
-    default: return std::make_unique<btCapsuleShape>(_builtRadius, segment);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(_builtRadius, segment);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(_builtRadius, segment);
+        default:
+            return std::make_unique<btCapsuleShape>(_builtRadius, segment);
     }
 }
 
@@ -59,10 +62,9 @@ void CapsuleCollider::Describe(DebugShape& out) const {
 }
 
 WISP_REGISTER(CapsuleCollider, [](auto& t) {
-    t.template Base<Collider>()
-        .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
         .Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
         .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 })
 
-} // namespace wisp
+}  // namespace wisp

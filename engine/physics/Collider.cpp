@@ -55,4 +55,4 @@ WISP_REGISTER(Collider, [](auto& t) {
         .Property("center", &Collider::center, &Collider::SetCenter);
 })
 
-} // namespace wisp
+}  // namespace wisp

@@ -28,6 +28,8 @@ struct DebugShape;
 
 class Collider : public Component {
 public:
+    WISP_TYPE(Collider, Component)
+
     Collider();
     ~Collider() override;
 
@@ -64,18 +66,18 @@ private:
     Vec3 _center{0};
 
     // Physics world state, owned here so it dies with the component; managed by PhysicsWorld.
-    PhysicsWorld* _world = nullptr; // set while registered
-    int _index = -1;                // slot in the world's collider list
-    bool _dirty = false;            // queued for a rebuild at the next step
-    RigidBody* _body = nullptr;     // body as built; cleared by the body when it leaves
-    int _layer = 0;                 // entity layer as built
-    TransformChain _chain;          // transforms up to the body, as last synced
-    Vec3 _scale{1};                 // lossy scale as built
-    uint64_t _retiredInStep = 0;    // step number in which it left the world (callbacks skip it)
+    PhysicsWorld* _world = nullptr;  // set while registered
+    int _index = -1;                 // slot in the world's collider list
+    bool _dirty = false;             // queued for a rebuild at the next step
+    RigidBody* _body = nullptr;      // body as built; cleared by the body when it leaves
+    int _layer = 0;                  // entity layer as built
+    TransformChain _chain;           // transforms up to the body, as last synced
+    Vec3 _scale{1};                  // lossy scale as built
+    uint64_t _retiredInStep = 0;     // step number in which it left the world (callbacks skip it)
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object;      // static colliders and body triggers
-    btTransform _local = btTransform::getIdentity(); // shape frame relative to the body
+    std::unique_ptr<btCollisionObject> _object;       // static colliders and body triggers
+    btTransform _local = btTransform::getIdentity();  // shape frame relative to the body
     PhysicsProxy _proxy;
 };
 
-} // namespace wisp
+}  // namespace wisp

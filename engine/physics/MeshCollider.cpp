@@ -54,8 +54,6 @@ void MeshCollider::Describe(DebugShape& out) const {
     out.points = _builtPoints;
 }
 
-WISP_REGISTER(MeshCollider, [](auto& t) {
-    t.template Base<Collider>().Property("points", &MeshCollider::points, &MeshCollider::SetPoints);
-})
+WISP_REGISTER(MeshCollider, [](auto& t) { t.Property("points", &MeshCollider::points, &MeshCollider::SetPoints); })
 
-} // namespace wisp
+}  // namespace wisp

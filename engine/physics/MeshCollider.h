@@ -3,7 +3,7 @@
 // primitives do not fit. Bullet only collides convex shapes between bodies, so every mesh
 // collider is convex; a collider with fewer than four points builds nothing and takes part in
 // nothing.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 
 #include <vector>
@@ -12,7 +12,7 @@ namespace wisp {
 
 class MeshCollider : public Collider {
 public:
-    WISP_TYPE(MeshCollider)
+    WISP_TYPE(MeshCollider, Collider)
 
     const std::vector<Vec3>& points() const { return _points; }
     void SetPoints(const std::vector<Vec3>& points);
@@ -24,8 +24,8 @@ protected:
 
 private:
     std::vector<Vec3> _points;
-    std::vector<Vec3> _builtPoints; // scale applied
-    std::vector<Vec4> _planes;      // outward normal and offset of each hull face
+    std::vector<Vec3> _builtPoints;  // scale applied
+    std::vector<Vec4> _planes;       // outward normal and offset of each hull face
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -98,10 +98,18 @@ void RigidBody::MoveRotation(Quat rotation) {
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     if (_isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _force += force; break;
-    case ForceMode::Acceleration: _acceleration += force; break;
-    case ForceMode::Impulse: _impulse += force; break;
-    case ForceMode::VelocityChange: _velocityChange += force; break;
+        case ForceMode::Force:
+            _force += force;
+            break;
+        case ForceMode::Acceleration:
+            _acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            _impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            _velocityChange += force;
+            break;
     }
     QueueCommand();
 }
@@ -140,4 +148,4 @@ WISP_REGISTER(RigidBody, [](auto& t) {
         .Property("constraints", &RigidBody::constraints, &RigidBody::SetConstraints);
 })
 
-} // namespace wisp
+}  // namespace wisp

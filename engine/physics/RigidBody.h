@@ -4,7 +4,6 @@
 // or their transform) and pass through solid colliders; dynamic ones fall, collide and are
 // stopped by solids. Settings and moves take effect at the next physics step; reading them back
 // gives the value set. A disabled body leaves its colliders static.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsProxy.h"
@@ -25,10 +24,10 @@ class Collider;
 class PhysicsWorld;
 
 enum class ForceMode {
-    Force,          // continuous, mass-dependent: velocity += force / mass * step
-    Acceleration,   // continuous, mass-independent: velocity += acceleration * step
-    Impulse,        // instant, mass-dependent: velocity += impulse / mass
-    VelocityChange, // instant, mass-independent: velocity += change
+    Force,           // continuous, mass-dependent: velocity += force / mass * step
+    Acceleration,    // continuous, mass-independent: velocity += acceleration * step
+    Impulse,         // instant, mass-dependent: velocity += impulse / mass
+    VelocityChange,  // instant, mass-independent: velocity += change
 };
 
 // Axes the solver may not move or turn the body on (world axes). Values are bit flags.
@@ -47,12 +46,12 @@ enum RigidbodyConstraints : int {
 
 class RigidBody : public Component {
 public:
-    WISP_TYPE(RigidBody)
+    WISP_TYPE(RigidBody, Component)
     RigidBody();
     ~RigidBody() override;
 
     float mass() const { return _mass; }
-    void SetMass(float mass); // at least 1e-7
+    void SetMass(float mass);  // at least 1e-7
     bool isKinematic() const { return _isKinematic; }
     void SetKinematic(bool kinematic);
     bool useGravity() const { return _useGravity; }
@@ -106,7 +105,7 @@ private:
     Vec3 _angularVelocity{0};
 
     // Requests for the next step.
-    bool _settingsChanged = false; // gravity, constraints, mass
+    bool _settingsChanged = false;  // gravity, constraints, mass
     bool _velocitySet = false;
     bool _angularVelocitySet = false;
     bool _hasMovePosition = false;
@@ -118,23 +117,23 @@ private:
     // Physics world state, owned here; managed by PhysicsWorld.
     PhysicsWorld* _world = nullptr;
     int _index = -1;
-    bool _dirty = false;  // structure rebuilt at the next step
-    bool _queued = false; // has requests for the next step
+    bool _dirty = false;   // structure rebuilt at the next step
+    bool _queued = false;  // has requests for the next step
     bool _builtKinematic = false;
     bool _awake = false;
-    TransformChain _chain; // as last synced
-    int _layer = 0;        // entity layer as built // kinematic: in the world's list of awake kinematic bodies
-    float _stillTime = 0;  // kinematic: seconds since code last moved it
+    TransformChain _chain;  // as last synced
+    int _layer = 0;         // entity layer as built // kinematic: in the world's list of awake kinematic bodies
+    float _stillTime = 0;   // kinematic: seconds since code last moved it
     Vec3 _scale{1};
-    btTransform _pose = btTransform::getIdentity(); // last synced with Bullet and the transform
-    uint64_t _velocityStep = 0;                     // step in which _velocityBefore was taken
-    Vec3 _velocityBefore{0};                        // velocity at the start of that step
-    std::vector<Collider*> _colliders;              // attached colliders, solid and trigger
-    std::vector<Collider*> _solids;                 // in compound child order
+    btTransform _pose = btTransform::getIdentity();  // last synced with Bullet and the transform
+    uint64_t _velocityStep = 0;                      // step in which _velocityBefore was taken
+    Vec3 _velocityBefore{0};                         // velocity at the start of that step
+    std::vector<Collider*> _colliders;               // attached colliders, solid and trigger
+    std::vector<Collider*> _solids;                  // in compound child order
     std::vector<Collider*> _triggers;
-    std::unique_ptr<btCollisionShape> _ownShape; // compound or empty shape; null when a collider's is used
+    std::unique_ptr<btCollisionShape> _ownShape;  // compound or empty shape; null when a collider's is used
     std::unique_ptr<btRigidBody> _rb;
     PhysicsProxy _proxy;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -29,8 +29,7 @@ void SphereCollider::Describe(DebugShape& out) const {
     out.radius = _builtRadius;
 }
 
-WISP_REGISTER(SphereCollider, [](auto& t) {
-    t.template Base<Collider>().Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
-})
+WISP_REGISTER(SphereCollider,
+              [](auto& t) { t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius); })
 
-} // namespace wisp
+}  // namespace wisp

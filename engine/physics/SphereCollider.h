@@ -1,13 +1,13 @@
 #pragma once
 // A sphere of `radius` around `center`; under non-uniform scale the largest axis scale applies.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 
 namespace wisp {
 
 class SphereCollider : public Collider {
 public:
-    WISP_TYPE(SphereCollider)
+    WISP_TYPE(SphereCollider, Collider)
 
     float radius() const { return _radius; }
     void SetRadius(float radius);
@@ -22,4 +22,4 @@ private:
     float _builtRadius = 0.5f;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -36,11 +37,6 @@ Camera* Camera::main() {
     return first;
 }
 
-WISP_REGISTER(Camera, [](auto& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearColor", &Camera::clearColor);
-})
+WISP_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, clearColor)
 
-} // namespace wisp
+}  // namespace wisp

@@ -2,7 +2,6 @@
 // The viewpoint the scene is drawn from: a perspective camera at its entity's transform,
 // looking along +z with y up (left-handed, as everywhere in the engine). Clip space is the
 // OpenGL one (x right, y up, depth -1..1), so the desktop renderer uses the matrices as they are.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -10,9 +9,9 @@ namespace wisp {
 
 class Camera : public Component {
 public:
-    WISP_TYPE(Camera)
+    WISP_TYPE(Camera, Component)
 
-    float fieldOfView = 60; // vertical, degrees
+    float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // Width over height; the desktop player sets it from the window.
@@ -29,4 +28,4 @@ public:
     static Camera* main();
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,4 +1,5 @@
 #include "engine/render/Light.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Transform.h"
 
@@ -6,6 +7,6 @@ namespace wisp {
 
 Vec3 Light::direction() const { return transform().forward(); }
 
-WISP_REGISTER(Light, [](auto& t) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); })
+WISP_FIELDS(Light, color, intensity)
 
-} // namespace wisp
+}  // namespace wisp

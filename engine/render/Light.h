@@ -1,6 +1,5 @@
 #pragma once
 // A directional light: shines along its entity's +z, everywhere at once.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -8,7 +7,7 @@ namespace wisp {
 
 class Light : public Component {
 public:
-    WISP_TYPE(Light)
+    WISP_TYPE(Light, Component)
 
     Color color = colors::White;
     float intensity = 1;
@@ -17,4 +16,4 @@ public:
     Vec3 direction() const;
 };
 
-} // namespace wisp
+}  // namespace wisp

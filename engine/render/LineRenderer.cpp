@@ -1,4 +1,5 @@
 #include "engine/render/LineRenderer.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Transform.h"
 
@@ -21,14 +22,6 @@ Vec3 LineRenderer::WorldPosition(int index) const {
     return useWorldSpace ? p : transform().TransformPoint(p);
 }
 
-WISP_REGISTER(LineRenderer, [](auto& t) {
-    t.template Base<Renderer>()
-        .Field("positions", &LineRenderer::positions)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor);
-})
+WISP_FIELDS(LineRenderer, positions, useWorldSpace, startWidth, endWidth, startColor, endColor)
 
-} // namespace wisp
+}  // namespace wisp

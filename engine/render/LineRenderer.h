@@ -10,7 +10,7 @@ namespace wisp {
 
 class LineRenderer : public Renderer {
 public:
-    WISP_TYPE(LineRenderer)
+    WISP_TYPE(LineRenderer, Renderer)
 
     int positionCount() const { return int(positions.size()); }
     // Grows with points at the origin, or drops points from the end.
@@ -29,4 +29,4 @@ public:
     Color endColor = colors::White;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,8 +1,9 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/content/Reflection.h"
 
 namespace wisp {
 
-WISP_REGISTER(MeshRendererBase, [](auto& t) { t.template Base<Renderer>().Field("mesh", &MeshRendererBase::mesh); })
-WISP_REGISTER(MeshRenderer, [](auto& t) { t.template Base<MeshRendererBase>(); })
+WISP_FIELDS(MeshRendererBase, mesh)
+WISP_FIELDS(MeshRenderer)
 
-} // namespace wisp
+}  // namespace wisp

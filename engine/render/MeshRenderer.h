@@ -9,7 +9,7 @@ namespace wisp {
 // The part shared by plain and skinned mesh renderers.
 class MeshRendererBase : public Renderer {
 public:
-    WISP_TYPE(MeshRendererBase)
+    WISP_TYPE(MeshRendererBase, Renderer)
     AssetRef<Mesh> mesh;
 
 protected:
@@ -18,7 +18,7 @@ protected:
 
 class MeshRenderer : public MeshRendererBase {
 public:
-    WISP_TYPE(MeshRenderer)
+    WISP_TYPE(MeshRenderer, MeshRendererBase)
 };
 
-} // namespace wisp
+}  // namespace wisp

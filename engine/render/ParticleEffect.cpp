@@ -1,4 +1,5 @@
 #include "engine/render/ParticleEffect.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -110,24 +111,9 @@ void ParticleEffect::Simulate(float dt) {
     if (_playing && !_emitting && _particles.empty()) _playing = false;
 }
 
-WISP_REGISTER(ParticleEffect, [](auto& t) {
-    t.Field("duration", &ParticleEffect::duration)
-        .Field("loop", &ParticleEffect::loop)
-        .Field("playOnAwake", &ParticleEffect::playOnAwake)
-        .Field("startLifetime", &ParticleEffect::startLifetime)
-        .Field("startSpeed", &ParticleEffect::startSpeed)
-        .Field("startSize", &ParticleEffect::startSize)
-        .Field("startColor", &ParticleEffect::startColor)
-        .Field("colorOverLifetime", &ParticleEffect::colorOverLifetime)
-        .Field("gravityModifier", &ParticleEffect::gravityModifier)
-        .Field("maxParticles", &ParticleEffect::maxParticles)
-        .Field("simulationSpace", &ParticleEffect::simulationSpace)
-        .Field("emissionRate", &ParticleEffect::emissionRate)
-        .Field("burstCount", &ParticleEffect::burstCount)
-        .Field("shape", &ParticleEffect::shape)
-        .Field("shapeRadius", &ParticleEffect::shapeRadius)
-        .Field("shapeAngle", &ParticleEffect::shapeAngle)
-        .Method("Play", &ParticleEffect::Play);
-})
+WISP_REGISTER(
+    ParticleEffect, [](auto& t) { t.Method("Play", &ParticleEffect::Play); }, duration, loop, playOnAwake,
+    startLifetime, startSpeed, startSize, startColor, colorOverLifetime, gravityModifier, maxParticles, simulationSpace,
+    emissionRate, burstCount, shape, shapeRadius, shapeAngle)
 
-} // namespace wisp
+}  // namespace wisp

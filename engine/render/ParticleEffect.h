@@ -9,7 +9,6 @@
 //
 // Random draws come from the effect's own generator, seeded from wisp::Random on its first
 // emission (one draw), so a run with a fixed seed repeats.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Gradient.h"
@@ -25,13 +24,13 @@ enum class SimulationSpace { Local = 0, World = 1 };
 
 class ParticleEffect : public Component {
 public:
-    WISP_TYPE(ParticleEffect)
+    WISP_TYPE(ParticleEffect, Component)
 
     struct Particle {
-        Vec3 position; // in the simulation space
+        Vec3 position;  // in the simulation space
         Vec3 velocity;
         Color startColor;
-        Color color; // current
+        Color color;  // current
         float size;
         float age;
         float lifetime;
@@ -46,7 +45,7 @@ public:
     float startSpeed = 5;
     float startSize = 1;
     Color startColor = colors::White;
-    Gradient colorOverLifetime; // white: unchanged
+    Gradient colorOverLifetime;  // white: unchanged
     float gravityModifier = 0;
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
@@ -56,7 +55,7 @@ public:
     // Shape.
     ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 1;
-    float shapeAngle = 25; // degrees, cone only
+    float shapeAngle = 25;  // degrees, cone only
 
     // Starts a cycle; no effect while already playing.
     void Play();
@@ -96,4 +95,4 @@ private:
     float _emitDebt = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -5,7 +5,6 @@
 // on first use and keep returning them, so changing a colour through them touches this object
 // only; `sharedMaterial()` / `sharedMaterials()` are the assets themselves. Assigning a list
 // drops the private copies.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
@@ -15,7 +14,7 @@ namespace wisp {
 
 class Renderer : public Component {
 public:
-    WISP_TYPE(Renderer)
+    WISP_TYPE(Renderer, Component)
 
     std::vector<AssetRef<Material>> sharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<AssetRef<Material>> materials);
@@ -38,7 +37,7 @@ private:
     AssetRef<Material> Own(size_t slot);
 
     std::vector<AssetRef<Material>> _materials;
-    std::vector<bool> _owned; // slot holds a copy made for this renderer
+    std::vector<bool> _owned;  // slot holds a copy made for this renderer
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,7 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/content/Reflection.h"
 
 namespace wisp {
 
-WISP_REGISTER(SkinnedMeshRenderer, [](auto& t) { t.template Base<MeshRendererBase>(); })
+WISP_FIELDS(SkinnedMeshRenderer)
 
-} // namespace wisp
+}  // namespace wisp

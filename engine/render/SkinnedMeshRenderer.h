@@ -7,7 +7,7 @@ namespace wisp {
 
 class SkinnedMeshRenderer : public MeshRendererBase {
 public:
-    WISP_TYPE(SkinnedMeshRenderer)
+    WISP_TYPE(SkinnedMeshRenderer, MeshRendererBase)
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,9 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
+#include "engine/content/Reflection.h"
 
 namespace wisp {
 
-WISP_REGISTER(SpriteRenderer, [](auto& t) {
-    t.template Base<Renderer>().Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color);
-})
+WISP_FIELDS(SpriteRenderer, sprite, color)
 
-} // namespace wisp
+}  // namespace wisp

@@ -7,9 +7,9 @@ namespace wisp {
 
 class SpriteRenderer : public Renderer {
 public:
-    WISP_TYPE(SpriteRenderer)
+    WISP_TYPE(SpriteRenderer, Renderer)
     AssetRef<Sprite> sprite;
     Color color = colors::White;
 };
 
-} // namespace wisp
+}  // namespace wisp

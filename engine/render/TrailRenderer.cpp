@@ -1,4 +1,5 @@
 #include "engine/render/TrailRenderer.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,14 +30,6 @@ void TrailRenderer::LateUpdate() {
         _points.push_back({head, now});
 }
 
-WISP_REGISTER(TrailRenderer, [](auto& t) {
-    t.template Base<Renderer>()
-        .Field("emitting", &TrailRenderer::emitting)
-        .Field("time", &TrailRenderer::time)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-        .Field("startWidth", &TrailRenderer::startWidth)
-        .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("colorGradient", &TrailRenderer::colorGradient);
-})
+WISP_FIELDS(TrailRenderer, emitting, time, minVertexDistance, startWidth, endWidth, colorGradient)
 
-} // namespace wisp
+}  // namespace wisp

@@ -12,11 +12,11 @@ namespace wisp {
 
 class TrailRenderer : public Renderer {
 public:
-    WISP_TYPE(TrailRenderer)
+    WISP_TYPE(TrailRenderer, Renderer)
 
     struct Point {
         Vec3 position;
-        double time; // game time it was laid
+        double time;  // game time it was laid
     };
 
     bool emitting = true;
@@ -45,4 +45,4 @@ private:
     std::deque<Point> _points;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -4,6 +4,6 @@
 
 namespace wisp {
 
-WISP_REGISTER(Button, [](auto& t) { t.template Base<Selectable>(); })
+WISP_FIELDS(Button)
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,6 +1,6 @@
 #pragma once
 // A widget that raises onClick when a press on it is released over it.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -8,7 +8,7 @@ namespace wisp {
 
 class Button : public Selectable {
 public:
-    WISP_TYPE(Button)
+    WISP_TYPE(Button, Selectable)
 
     Event<> onClick;
 
@@ -16,4 +16,4 @@ protected:
     void OnClick() override { onClick.Invoke(); }
 };
 
-} // namespace wisp
+}  // namespace wisp

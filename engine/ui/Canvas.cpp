@@ -22,6 +22,6 @@ void Canvas::OnDisable() {
     if (UISystem* ui = UISystem::Find()) ui->RemoveCanvas(this);
 }
 
-WISP_REGISTER(Canvas, [](auto& t) { t.Field("sortingOrder", &Canvas::sortingOrder); })
+WISP_FIELDS(Canvas, sortingOrder)
 
-} // namespace wisp
+}  // namespace wisp

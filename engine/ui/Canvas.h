@@ -2,7 +2,6 @@
 // Root of a UI tree on the screen: its element covers the whole screen, in canvas units set by
 // the CanvasScaler beside it. Canvases draw in sortingOrder (then scene order), each above the
 // ones before; a canvas inside another one is laid out as an ordinary element of it.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,7 +9,7 @@ namespace wisp {
 
 class Canvas : public Component {
 public:
-    WISP_TYPE(Canvas)
+    WISP_TYPE(Canvas, Component)
 
     int sortingOrder = 0;
 
@@ -24,4 +23,4 @@ public:
     void OnDisable() override;
 };
 
-} // namespace wisp
+}  // namespace wisp

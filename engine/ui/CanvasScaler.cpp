@@ -13,23 +13,17 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
     float w = screen.x / referenceResolution.x;
     float h = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-        return std::min(w, h);
-    case ScreenMatchMode::Shrink:
-        return std::max(w, h);
-    case ScreenMatchMode::MatchWidthOrHeight:
-        break;
+        case ScreenMatchMode::Expand:
+            return std::min(w, h);
+        case ScreenMatchMode::Shrink:
+            return std::max(w, h);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::lerp(std::log2(w), std::log2(h), match));
 }
 
-WISP_REGISTER(CanvasScaler, [](auto& t) {
-    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("scaleFactor", &CanvasScaler::scaleFactor)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-})
+WISP_FIELDS(CanvasScaler, uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight)
 
-} // namespace wisp
+}  // namespace wisp

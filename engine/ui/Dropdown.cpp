@@ -42,15 +42,12 @@ void Dropdown::OnDisable() {
     Hide();
 }
 
-WISP_REGISTER(Dropdown, [](auto& t) {
-    t.template Base<Selectable>()
-        .Field("captionText", &Dropdown::captionText)
-        .Field("itemHeight", &Dropdown::itemHeight)
-        .Field("itemColor", &Dropdown::itemColor)
-        .Field("selectedItemColor", &Dropdown::selectedItemColor)
-        .Field("itemTextColor", &Dropdown::itemTextColor)
-        .Property("options", &Dropdown::options, &Dropdown::SetOptions)
-        .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify);
-})
+WISP_REGISTER(
+    Dropdown,
+    [](auto& t) {
+        t.Property("options", &Dropdown::options, &Dropdown::SetOptions)
+            .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify);
+    },
+    captionText, itemHeight, itemColor, selectedItemColor, itemTextColor)
 
-} // namespace wisp
+}  // namespace wisp

@@ -2,7 +2,7 @@
 // A choice among text options. A click opens the option list over all other UI; a click on an
 // option chooses it, a click anywhere else closes the list. The caption text shows the chosen
 // option.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,7 +14,7 @@ namespace wisp {
 
 class Dropdown : public Selectable {
 public:
-    WISP_TYPE(Dropdown)
+    WISP_TYPE(Dropdown, Selectable)
 
     Ref<Text> captionText;
     // The open list: rows of itemHeight canvas units (0: the dropdown's own height).
@@ -55,4 +55,4 @@ private:
     bool _expanded = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -4,8 +4,6 @@
 
 namespace wisp {
 
-WISP_REGISTER(Graphic, [](auto& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-})
+WISP_FIELDS(Graphic, color, raycastTarget)
 
-} // namespace wisp
+}  // namespace wisp

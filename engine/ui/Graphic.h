@@ -9,6 +9,8 @@ namespace wisp {
 
 class Graphic : public Component {
 public:
+    WISP_TYPE(Graphic, Component)
+
     Color color = colors::White;
     bool raycastTarget = true;
 
@@ -36,4 +38,4 @@ private:
     Color _tint = colors::White;
 };
 
-} // namespace wisp
+}  // namespace wisp

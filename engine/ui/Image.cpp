@@ -28,15 +28,8 @@ Rect Image::FilledRect(const Rect& rect) const {
     return r;
 }
 
-WISP_REGISTER(Image, [](auto& t) {
-    t.template Base<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("imageType", &Image::imageType)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
-})
+WISP_REGISTER(
+    Image, [](auto& t) { t.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount); }, sprite, imageType,
+    fillMethod, fillOrigin, fillClockwise, preserveAspect)
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,8 +1,8 @@
 #pragma once
 // A sprite (or a plain rectangle without one) drawn over the element's rectangle, tinted by
 // its colour. A filled image shows only `fillAmount` (0..1) of itself, cut by the fill method.
-#include "engine/content/Reflection.h"
 #include "engine/content/Asset.h"
+#include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
@@ -14,7 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
-    WISP_TYPE(Image)
+    WISP_TYPE(Image, Graphic)
 
     AssetRef<Sprite> sprite;
     ImageType imageType = ImageType::Simple;
@@ -25,7 +25,7 @@ public:
     bool preserveAspect = false;
 
     float fillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount); // clamped to 0..1
+    void SetFillAmount(float amount);  // clamped to 0..1
 
     // The part of `rect` a horizontal or vertical fill shows; the whole rectangle otherwise.
     Rect FilledRect(const Rect& rect) const;
@@ -34,4 +34,4 @@ private:
     float _fillAmount = 1;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -63,15 +63,8 @@ void InputField::UpdateLabel() {
     if (Graphic* hint = placeholder.Get()) hint->SetEnabled(_text.empty());
 }
 
-WISP_REGISTER(InputField, [](auto& t) {
-    t.template Base<Selectable>()
-        .Field("textComponent", &InputField::textComponent)
-        .Field("placeholder", &InputField::placeholder)
-        .Field("contentType", &InputField::contentType)
-        .Field("keyboardType", &InputField::keyboardType)
-        .Field("multiLine", &InputField::multiLine)
-        .Field("characterLimit", &InputField::characterLimit)
-        .Property("text", &InputField::text, &InputField::SetTextWithoutNotify);
-})
+WISP_REGISTER(
+    InputField, [](auto& t) { t.Property("text", &InputField::text, &InputField::SetTextWithoutNotify); },
+    textComponent, placeholder, contentType, keyboardType, multiLine, characterLimit)
 
-} // namespace wisp
+}  // namespace wisp

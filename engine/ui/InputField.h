@@ -4,7 +4,7 @@
 // ends (raising onEndEdit): confirming or losing the focus keeps the typed text, cancelling
 // restores the text from before the edit. Its text element shows the text (masked for
 // passwords); the placeholder shows while the text is empty.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/input/OnScreenKeyboard.h"
 #include "engine/ui/Selectable.h"
@@ -19,14 +19,14 @@ enum class InputContentType { Standard, Password };
 
 class InputField : public Selectable {
 public:
-    WISP_TYPE(InputField)
+    WISP_TYPE(InputField, Selectable)
 
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     InputContentType contentType = InputContentType::Standard;
     KeyboardType keyboardType = KeyboardType::Default;
     bool multiLine = false;
-    int characterLimit = 0; // 0 for none
+    int characterLimit = 0;  // 0 for none
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 
@@ -58,4 +58,4 @@ private:
     std::shared_ptr<OnScreenKeyboard> _keyboard;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -42,7 +42,7 @@ void RectTransform::Layout(Rect parentRect, UIMapping parentMapping, Rect& rect,
 }
 
 Rect RectTransform::ScreenRect() const {
-    const Canvas* canvas = nullptr; // the outermost one: nested canvases lay out as elements
+    const Canvas* canvas = nullptr;  // the outermost one: nested canvases lay out as elements
     for (const Entity* e = &entity(); e; e = e->parent())
         if (const Canvas* c = e->GetComponent<Canvas>()) canvas = c;
     std::vector<const Entity*> chain;
@@ -54,12 +54,6 @@ Rect RectTransform::ScreenRect() const {
     return mapping.Apply(rect);
 }
 
-WISP_REGISTER(RectTransform, [](auto& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-})
+WISP_FIELDS(RectTransform, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
 
-} // namespace wisp
+}  // namespace wisp

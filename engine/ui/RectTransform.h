@@ -6,7 +6,6 @@
 // UI as they animate anything else.
 //
 // Stretch to the parent with 10 units of margin: anchorMin (0,0), anchorMax (1,1), sizeDelta (-20,-20).
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
@@ -23,7 +22,7 @@ struct UIMapping {
 
 class RectTransform : public Component {
 public:
-    WISP_TYPE(RectTransform)
+    WISP_TYPE(RectTransform, Component)
 
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
@@ -36,7 +35,7 @@ public:
     Vec2 offsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
     void SetOffsetMin(Vec2 value);
     void SetOffsetMax(Vec2 value);
-    void SetSize(Vec2 size) { sizeDelta = size; } // for anchors that meet in one point
+    void SetSize(Vec2 size) { sizeDelta = size; }  // for anchors that meet in one point
 
     // One layout step: this element's rectangle in the parent's local units and the mapping of
     // its own local units, given the parent's rectangle and mapping.
@@ -46,4 +45,4 @@ public:
     Rect ScreenRect() const;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -33,12 +33,8 @@ void Selectable::UpdateTint() {
     g->SetTint(!_interactable ? disabledColor : _pressed ? pressedColor : normalColor);
 }
 
-WISP_REGISTER(Selectable, [](auto& t) {
-    t.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
-        .Field("targetGraphic", &Selectable::targetGraphic)
-        .Field("normalColor", &Selectable::normalColor)
-        .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
-})
+WISP_REGISTER(
+    Selectable, [](auto& t) { t.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable); },
+    targetGraphic, normalColor, pressedColor, disabledColor)
 
-} // namespace wisp
+}  // namespace wisp

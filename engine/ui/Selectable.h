@@ -13,6 +13,8 @@ namespace wisp {
 
 class Selectable : public Component {
 public:
+    WISP_TYPE(Selectable, Component)
+
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     // Takes presses now: interactable, enabled and on an active entity.
@@ -46,4 +48,4 @@ private:
     bool _pressed = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

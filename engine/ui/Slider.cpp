@@ -85,15 +85,14 @@ void Slider::UpdateVisuals() {
         handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - n : n;
 }
 
-WISP_REGISTER(Slider, [](auto& t) {
-    t.template Base<Selectable>()
-        .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("direction", &Slider::direction)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-        .Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
-})
+WISP_REGISTER(
+    Slider,
+    [](auto& t) {
+        t.Property("minValue", &Slider::minValue, &Slider::SetMinValue)
+            .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
+            .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+            .Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
+    },
+    fillRect, handleRect, direction)
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,7 +1,7 @@
 #pragma once
 // A value between minValue and maxValue picked by pressing or dragging along the slider. It
 // drives the anchors of its fill and handle elements so their images show the value.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -12,7 +12,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public Selectable {
 public:
-    WISP_TYPE(Slider)
+    WISP_TYPE(Slider, Selectable)
 
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -53,4 +53,4 @@ private:
     float _value = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -4,11 +4,6 @@
 
 namespace wisp {
 
-WISP_REGISTER(Text, [](auto& t) {
-    t.template Base<Graphic>()
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment);
-})
+WISP_FIELDS(Text, text, fontSize, alignment)
 
-} // namespace wisp
+}  // namespace wisp

@@ -21,10 +21,7 @@ void Toggle::UpdateMark() {
     if (Graphic* g = graphic.Get()) g->SetRenderAlpha(_isOn ? 1.0f : 0.0f);
 }
 
-WISP_REGISTER(Toggle, [](auto& t) {
-    t.template Base<Selectable>()
-        .Field("graphic", &Toggle::graphic)
-        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
-})
+WISP_REGISTER(
+    Toggle, [](auto& t) { t.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify); }, graphic)
 
-} // namespace wisp
+}  // namespace wisp

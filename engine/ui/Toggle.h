@@ -1,7 +1,7 @@
 #pragma once
 // An on/off switch: a click flips it. Its mark graphic is shown while on (the mark follows the
 // value whenever it is set and on the first frame).
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -9,7 +9,7 @@ namespace wisp {
 
 class Toggle : public Selectable {
 public:
-    WISP_TYPE(Toggle)
+    WISP_TYPE(Toggle, Selectable)
 
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;
@@ -29,4 +29,4 @@ private:
     bool _isOn = true;
 };
 
-} // namespace wisp
+}  // namespace wisp

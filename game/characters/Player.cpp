@@ -1,3 +1,4 @@
 #include "game/characters/Player.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(Player, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(Player)

@@ -1,3 +1,4 @@
 #include "game/progression/DataManager.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(DataManager, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(DataManager)

@@ -1,9 +1,9 @@
 #pragma once
 // The player's persisted progress.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
 class DataManager : public KSBehaviour {
 public:
-    WISP_TYPE(DataManager)
+    WISP_TYPE(DataManager, KSBehaviour)
 };

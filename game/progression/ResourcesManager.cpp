@@ -1,3 +1,4 @@
 #include "game/progression/ResourcesManager.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(ResourcesManager, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(ResourcesManager)

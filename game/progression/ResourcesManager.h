@@ -1,9 +1,9 @@
 #pragma once
 // The content catalogue that chooses tracks and heroes.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
 class ResourcesManager : public KSBehaviour {
 public:
-    WISP_TYPE(ResourcesManager)
+    WISP_TYPE(ResourcesManager, KSBehaviour)
 };

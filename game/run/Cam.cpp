@@ -1,3 +1,4 @@
 #include "game/run/Cam.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(Cam, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(Cam)

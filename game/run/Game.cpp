@@ -1,3 +1,4 @@
 #include "game/run/Game.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(Game, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(Game)

@@ -1,4 +1,5 @@
 #include "game/run/KSBehaviour.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -23,10 +24,11 @@ namespace {
 constexpr float kReferenceWidth = 1248.0f;
 constexpr float kReferenceHeight = 2688.0f;
 
-template <class T> void FillIfEmpty(Ref<T>& slot, Entity* root) {
+template <class T>
+void FillIfEmpty(Ref<T>& slot, Entity* root) {
     if (!slot) slot = root->GetComponentInChildren<T>(true);
 }
-} // namespace
+}  // namespace
 
 Game* KSBehaviour::game() const { return GAME.Get(); }
 DataManager* KSBehaviour::dataManager() const { return DATAMANAGER.Get(); }
@@ -67,7 +69,7 @@ Routine KSBehaviour::_InvokeCallback(float delay, std::function<void()> lambda, 
         co_await WaitRealSeconds{delay};
     else
         co_await WaitSeconds{delay};
-    lambda(); // an empty action fails here, when the wait ends
+    lambda();  // an empty action fails here, when the wait ends
 }
 
 float KSBehaviour::ScreenScaleW() { return Input::screenWidth() / kReferenceWidth; }
@@ -88,4 +90,4 @@ Routine KSBehaviour::WaitKeyboardDone() {
     if (_keyboard && _keyboard->status() == KeyboardStatus::Done && _keyboardAction) _keyboardAction(_keyboard->text());
 }
 
-WISP_REGISTER(KSBehaviour, nullptr)
+WISP_FIELDS(KSBehaviour)

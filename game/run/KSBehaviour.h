@@ -19,6 +19,8 @@ class Cam;
 
 class KSBehaviour : public wisp::Component {
 public:
+    WISP_TYPE(KSBehaviour, wisp::Component)
+
     // The registry: filled by the first creation step in a scene; empty once a singleton dies.
     static wisp::Ref<Game> GAME;
     static wisp::Ref<DataManager> DATAMANAGER;

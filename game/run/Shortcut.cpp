@@ -1,3 +1,4 @@
 #include "game/run/Shortcut.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(Shortcut, [](auto& t) { t.template Base<KSBehaviour>(); })
+WISP_FIELDS(Shortcut)

@@ -1,4 +1,5 @@
 #include "kit/ads/AdsManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -115,13 +116,11 @@ void AdsManager::InitAds() {
     InitializeRewardedAds();
 }
 
-WISP_REGISTER(AdsManager, [](auto& t) {
-    t.Field("iInterstitial", &AdsManager::iInterstitial)
-        .Field("iBanner", &AdsManager::iBanner)
-        .Field("delayInterstitialOverride", &AdsManager::delayInterstitialOverride)
-        .Field("rewardedResetDelayOverride", &AdsManager::rewardedResetDelayOverride)
-        .Field("useCustomFirstInterDelayOverride", &AdsManager::useCustomFirstInterDelayOverride)
-        .Field("customFirstInterDelayOverride", &AdsManager::customFirstInterDelayOverride)
-        .Property("bannerTransparencyOverride", &AdsManager::bannerTransparencyOverride,
-                  &AdsManager::SetBannerTransparencyOverride);
-})
+WISP_REGISTER(
+    AdsManager,
+    [](auto& t) {
+        t.Property("bannerTransparencyOverride", &AdsManager::bannerTransparencyOverride,
+                   &AdsManager::SetBannerTransparencyOverride);
+    },
+    iInterstitial, iBanner, delayInterstitialOverride, rewardedResetDelayOverride, useCustomFirstInterDelayOverride,
+    customFirstInterDelayOverride)

@@ -7,7 +7,7 @@
 // closes, when it fails to display, or at once when no ad is shown; a rewarded callback gets
 // true or false the same way. A request made while another of its format is still pending is
 // not accepted (its callback runs at once), so no waiting caller is ever dropped.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/AdTypes.h"
@@ -22,7 +22,7 @@
 
 class AdsManager : public BaseManager {
 public:
-    WISP_TYPE(AdsManager)
+    WISP_TYPE(AdsManager, BaseManager)
 
     // Replaces a configuration switch unless NoOverride.
     enum class BooleanOverride : int { NoOverride = 0, True = 1, False = 2 };
@@ -84,7 +84,8 @@ public:
     void Update() override;
 
 private:
-    template <class... A> void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
+    template <class... A>
+    void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
     void RunLater(float seconds, std::function<void()> action);
     // Runs a caller's end callback for an ad of `format`; what it throws is logged, and the ad flow goes on.
     static void RunEndCallback(const char* format, const std::function<void()>& callback);
@@ -145,7 +146,8 @@ private:
 };
 
 // Handlers run only while the manager is live.
-template <class... A> void AdsManager::Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...)) {
+template <class... A>
+void AdsManager::Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...)) {
     event.Add([self = wisp::Ref<AdsManager>(this), handler](A... args) {
         if (AdsManager* ads = self.Get()) (ads->*handler)(args...);
     });

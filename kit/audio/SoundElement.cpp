@@ -1,3 +1,4 @@
 #include "kit/audio/SoundElement.h"
+#include "engine/content/Reflection.h"
 
-WISP_REGISTER(SoundElement, [](auto& t) { t.Field("audioSource", &SoundElement::audioSource); })
+WISP_FIELDS(SoundElement, audioSource)

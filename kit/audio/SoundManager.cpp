@@ -1,4 +1,5 @@
 #include "kit/audio/SoundManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
@@ -9,7 +10,6 @@
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 
-
 using namespace wisp;
 
 namespace {
@@ -17,7 +17,8 @@ const std::string kEffectNotFound = "[SOUNDMANAGER] EFFECT NOT FOUND ";
 const std::string kEffectNotFoundOrNotLooping = "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING ";
 const std::string kMusicNotFound = "[SOUNDMANAGER] MUSIC NOT FOUND ";
 
-template <class Map> std::shared_ptr<AudioClip> FindClip(const Map& clips, const std::string& name) {
+template <class Map>
+std::shared_ptr<AudioClip> FindClip(const Map& clips, const std::string& name) {
     auto it = clips.find(name);
     return it == clips.end() ? nullptr : it->second;
 }
@@ -29,19 +30,17 @@ void SoundManager::Awake() {
     _rc = resources->AddComponent<SoundResourcesManager>();
 }
 
-AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, float pitch,
-                                      Transform* spacialParent, float spacialMaxDistance, bool loop,
-                                      const std::string& key, float delta) {
+AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, float pitch, Transform* spacialParent,
+                                      float spacialMaxDistance, bool loop, const std::string& key, float delta) {
     return _PlayEffect(soundName, {delta, key, volume, pitch, loop, spacialParent, spacialMaxDistance});
 }
 
-AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, const std::string& key,
-                                      float delta) {
+AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, const std::string& key, float delta) {
     return PlayEffect(soundName, volume, 1, nullptr, 10, false, key, delta);
 }
 
-AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, float pitch,
-                                      const std::string& key, float delta) {
+AudioSource* SoundManager::PlayEffect(const std::string& soundName, float volume, float pitch, const std::string& key,
+                                      float delta) {
     return PlayEffect(soundName, volume, pitch, nullptr, 10, false, key, delta);
 }
 
@@ -207,4 +206,4 @@ void SoundManager::SetMusicVolume(float volume) {
     if (_audioSourceMusics) _audioSourceMusics->volume = _targetMusicVolume * GetMusicVolume();
 }
 
-WISP_REGISTER(SoundManager, [](auto& t) { t.Field("pfSoundElement", &SoundManager::pfSoundElement); })
+WISP_FIELDS(SoundManager, pfSoundElement)

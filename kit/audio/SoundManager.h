@@ -5,8 +5,8 @@
 // per effect name + caller key, and refuses to restart a key within its delta of game time.
 // Music has one looping player.
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Reflection.h"
 #include "engine/content/Template.h"
+#include "engine/core/Component.h"
 #include "kit/core/BaseManager.h"
 
 #include <map>
@@ -21,7 +21,7 @@ class SoundResourcesManager;
 
 class SoundManager : public BaseManager {
 public:
-    WISP_TYPE(SoundManager)
+    WISP_TYPE(SoundManager, BaseManager)
 
     // One effect request.
     struct SoundEffectSetup {

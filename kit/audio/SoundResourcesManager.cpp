@@ -1,4 +1,5 @@
 #include "kit/audio/SoundResourcesManager.h"
+#include "engine/content/Reflection.h"
 
 #include "kit/core/AResourcesManager.h"
 
@@ -7,4 +8,4 @@ void SoundResourcesManager::Awake() {
     musics = ks::AResourcesManager::LoadDictionary<wisp::AudioClip>("Sounds/Musics");
 }
 
-WISP_REGISTER(SoundResourcesManager, nullptr)
+WISP_FIELDS(SoundResourcesManager)

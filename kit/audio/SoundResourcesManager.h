@@ -2,7 +2,6 @@
 // The clips the sound manager plays: every clip under "Sounds/Effects" and "Sounds/Musics",
 // keyed by asset name, loaded when the component is created.
 #include "engine/audio/AudioClip.h"
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 
 #include <map>
@@ -11,7 +10,7 @@
 
 class SoundResourcesManager : public wisp::Component {
 public:
-    WISP_TYPE(SoundResourcesManager)
+    WISP_TYPE(SoundResourcesManager, wisp::Component)
 
     std::map<std::string, std::shared_ptr<wisp::AudioClip>> effects;
     std::map<std::string, std::shared_ptr<wisp::AudioClip>> musics;

@@ -1,4 +1,5 @@
 #include "kit/audio/VibrationManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "kit/core/KSDataManager.h"
@@ -61,4 +62,4 @@ void VibrationManager::Vibrate(std::optional<HapticPreset> preset, float delta, 
         wisp::Haptics::Get().PlayConstant(amplitude, frequency, duration);
 }
 
-WISP_REGISTER(VibrationManager, nullptr)
+WISP_FIELDS(VibrationManager)

@@ -3,7 +3,7 @@
 // vibration, each gated by the configuration and the player's switch. Every request carries a
 // key and a delta: the same full key (preset prefix + caller key) does not vibrate again until
 // delta seconds of scaled game time have passed, so a burst of identical events gives one pulse.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/platform/Haptics.h"
 #include "kit/core/BaseManager.h"
 
@@ -13,7 +13,7 @@
 
 class VibrationManager : public BaseManager {
 public:
-    WISP_TYPE(VibrationManager)
+    WISP_TYPE(VibrationManager, BaseManager)
 
     void Selection(float delta, const std::string& key);
     void Success(float delta, const std::string& key);

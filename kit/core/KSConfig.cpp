@@ -10,7 +10,8 @@
 #include <cstdlib>
 
 namespace wisp::reflect {
-template <> struct Traits<KSConfig::Notification> {
+template <>
+struct Traits<KSConfig::Notification> {
     static const char* Name() { return "notification"; }
     static std::string Read(KSConfig::Notification& n, const Json& v, LoadContext& ctx) {
         if (!v.is_object()) return "expected an object";
@@ -81,50 +82,11 @@ void KSConfig::ApplyOverrides() {
     FromEnvironment("WISPRUN_AD_UNIT_IOS_BANNER", IosBanner);
 }
 
-WISP_REGISTER(KSConfig, [](auto& t) {
-    t.Field("gameKsId", &KSConfig::gameKsId)
-        .Field("Vibration", &KSConfig::Vibration)
-        .Field("SoundEffect", &KSConfig::SoundEffect)
-        .Field("SoundMusic", &KSConfig::SoundMusic)
-        .Field("ABVersion", &KSConfig::ABVersion)
-        .Field("ABForcedSample", &KSConfig::ABForcedSample)
-        .Field("ABSamples", &KSConfig::ABSamples)
-        .Field("ABDebugLog", &KSConfig::ABDebugLog)
-        .Field("UseBanners", &KSConfig::UseBanners)
-        .Field("TransparentBannerBackground", &KSConfig::TransparentBannerBackground)
-        .Field("InterstitialInterval", &KSConfig::InterstitialInterval)
-        .Field("rewardedResetDelay", &KSConfig::rewardedResetDelay)
-        .Field("useCustomFirstInterDelay", &KSConfig::useCustomFirstInterDelay)
-        .Field("firstInterstitialDelay", &KSConfig::firstInterstitialDelay)
-        .Field("PauseGameDuringAd", &KSConfig::PauseGameDuringAd)
-        .Field("activeLogs", &KSConfig::activeLogs)
-        .Field("overrideSettingsWindow", &KSConfig::overrideSettingsWindow)
-        .Field("newSettingsWindowTemplate", &KSConfig::newSettingsWindowTemplate)
-        .Field("MmpAttribution", &KSConfig::MmpAttribution)
-        .Field("ApiUrlProd", &KSConfig::ApiUrlProd)
-        .Field("ApiUrlDev", &KSConfig::ApiUrlDev)
-        .Field("DataPrivacyUrl", &KSConfig::DataPrivacyUrl)
-        .Field("MmpApiKey", &KSConfig::MmpApiKey)
-        .Field("AndroidInterstitial", &KSConfig::AndroidInterstitial)
-        .Field("AndroidRewarded", &KSConfig::AndroidRewarded)
-        .Field("AndroidBanner", &KSConfig::AndroidBanner)
-        .Field("IosInterstitial", &KSConfig::IosInterstitial)
-        .Field("IosRewarded", &KSConfig::IosRewarded)
-        .Field("IosBanner", &KSConfig::IosBanner)
-        .Field("SocialAppId", &KSConfig::SocialAppId)
-        .Field("SocialClientToken", &KSConfig::SocialClientToken)
-        .Field("AndroidAdNetworkAppId", &KSConfig::AndroidAdNetworkAppId)
-        .Field("IosAdNetworkAppId", &KSConfig::IosAdNetworkAppId)
-        .Field("AndroidBidderAppId", &KSConfig::AndroidBidderAppId)
-        .Field("AndroidBidderSlotId", &KSConfig::AndroidBidderSlotId)
-        .Field("IosBidderAppId", &KSConfig::IosBidderAppId)
-        .Field("IosBidderSlotId", &KSConfig::IosBidderSlotId)
-        .Field("VibrationDebugLog", &KSConfig::VibrationDebugLog)
-        .Field("UseBannersInEditor", &KSConfig::UseBannersInEditor)
-        .Field("Name", &KSConfig::Name)
-        .Field("appleId", &KSConfig::appleId)
-        .Field("NotifAuthorizationAlert", &KSConfig::NotifAuthorizationAlert)
-        .Field("NotifAuthorizationBadge", &KSConfig::NotifAuthorizationBadge)
-        .Field("NotifAuthorizationSound", &KSConfig::NotifAuthorizationSound)
-        .Field("NotificationsAuto", &KSConfig::NotificationsAuto);
-})
+WISP_FIELDS(KSConfig, gameKsId, Vibration, SoundEffect, SoundMusic, ABVersion, ABForcedSample, ABSamples, ABDebugLog,
+            UseBanners, TransparentBannerBackground, InterstitialInterval, rewardedResetDelay, useCustomFirstInterDelay,
+            firstInterstitialDelay, PauseGameDuringAd, activeLogs, overrideSettingsWindow, newSettingsWindowTemplate,
+            MmpAttribution, ApiUrlProd, ApiUrlDev, DataPrivacyUrl, MmpApiKey, AndroidInterstitial, AndroidRewarded,
+            AndroidBanner, IosInterstitial, IosRewarded, IosBanner, SocialAppId, SocialClientToken,
+            AndroidAdNetworkAppId, IosAdNetworkAppId, AndroidBidderAppId, AndroidBidderSlotId, IosBidderAppId,
+            IosBidderSlotId, VibrationDebugLog, UseBannersInEditor, Name, appleId, NotifAuthorizationAlert,
+            NotifAuthorizationBadge, NotifAuthorizationSound, NotificationsAuto)

@@ -1,4 +1,5 @@
 #include "kit/core/KSDataManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/log/Log.h"
 #include "engine/sdk/AnalyticsSdk.h"
@@ -10,8 +11,8 @@
 using ks::ADataManager;
 
 int KSDataManager::GetTimestamp() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return int(ms.count() / 1000);
 }
 
@@ -88,8 +89,12 @@ void KSDataManager::IncrementLevelPlayed(int level, bool win) {
     wisp::AnalyticsSdk::Get().LogEvent("ks_level_finished");
 }
 
-bool KSDataManager::IsMmpEventSent(const std::string& name) const { return ADataManager::GetBool(MMP_EVENT + name, false); }
-void KSDataManager::SetMmpEventSent(const std::string& name, bool sent) { ADataManager::SetBool(MMP_EVENT + name, sent); }
+bool KSDataManager::IsMmpEventSent(const std::string& name) const {
+    return ADataManager::GetBool(MMP_EVENT + name, false);
+}
+void KSDataManager::SetMmpEventSent(const std::string& name, bool sent) {
+    ADataManager::SetBool(MMP_EVENT + name, sent);
+}
 
 bool KSDataManager::GetDebugWindowOpened() const { return ADataManager::GetBool(DEBUG_OPENED, false); }
 void KSDataManager::SetDebugWindowOpened(bool opened) { ADataManager::SetBool(DEBUG_OPENED, opened); }
@@ -112,4 +117,4 @@ void KSDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones,
     }
 }
 
-WISP_REGISTER(KSDataManager, nullptr)
+WISP_FIELDS(KSDataManager)

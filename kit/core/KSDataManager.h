@@ -4,7 +4,7 @@
 // and the ad revenue not yet reported. Holds no values itself: everything lives in ADataManager.
 // Counter milestones become one-shot attribution events (and "ks_" analytics events), sent at
 // most once per install.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "kit/core/BaseManager.h"
 
 #include <map>
@@ -13,7 +13,7 @@
 
 class KSDataManager : public BaseManager {
 public:
-    WISP_TYPE(KSDataManager)
+    WISP_TYPE(KSDataManager, BaseManager)
 
     static constexpr bool DEFAULT_VIBRATION = true;
     static constexpr bool DEFAULT_SOUNDEFFECT = true;
@@ -101,6 +101,6 @@ private:
 
     const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};
     const std::vector<int> _rewardedsWatchedMilestones{2, 5, 7};
-    const std::vector<int> _levelsReachedMilestones{3,   5,   7,   10,  15,  20,  25,  30, 40,
-                                                    50,  100, 150, 200, 250, 300, 400, 500};
+    const std::vector<int> _levelsReachedMilestones{3,  5,   7,   10,  15,  20,  25,  30, 40,
+                                                    50, 100, 150, 200, 250, 300, 400, 500};
 };

@@ -1,4 +1,5 @@
 #include "kit/core/KSManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
@@ -99,4 +100,4 @@ void KSBootstrapper::ExecuteKSManager() {
     DontDestroyOnLoad(Instantiate(*hubTemplate));
 }
 
-WISP_REGISTER(KSManager, [](auto& t) { t.Field("ksConfig", &KSManager::ksConfig); })
+WISP_FIELDS(KSManager, ksConfig)

@@ -33,7 +33,7 @@ class KSDataManager;
 
 class KSManager : public BaseManager {
 public:
-    WISP_TYPE(KSManager)
+    WISP_TYPE(KSManager, BaseManager)
 
     // The live hub, or empty.
     static wisp::Ref<KSManager> instance;
@@ -80,8 +80,7 @@ public:
     // `data` is reported as its JSON text; "{}" (and an error in the log) when it has none.
     // Numbers are scores, whatever their type.
     template <class T>
-        requires(!std::is_arithmetic_v<T>)
-    void OnGameFinished(bool levelComplete, const T& data);
+    requires(!std::is_arithmetic_v<T>) void OnGameFinished(bool levelComplete, const T& data);
 
     int GetPlayerLaunchCount() const;
     bool IsFirstTimeAppLaunched() const;
@@ -108,8 +107,7 @@ public:
 };
 
 template <class T>
-    requires(!std::is_arithmetic_v<T>)
-void KSManager::OnGameFinished(bool levelComplete, const T& data) {
+requires(!std::is_arithmetic_v<T>) void KSManager::OnGameFinished(bool levelComplete, const T& data) {
     if (!_hasGameStarted) return;
     std::string dataText;
     try {

@@ -1,4 +1,5 @@
 #include "kit/services/ABTestingManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
@@ -64,7 +65,8 @@ std::string ABTestingManager::GetPlayerSample() {
     GenerateSample();
     _sample = GetSample();
     const KSConfig& config = *ksManager()->ksConfig;
-    if (KSManager::IsTestBuild() && !config.ABForcedSample.empty()) _sample = ConvertSample(config.ABForcedSample, false);
+    if (KSManager::IsTestBuild() && !config.ABForcedSample.empty())
+        _sample = ConvertSample(config.ABForcedSample, false);
     return *_sample;
 }
 
@@ -81,4 +83,4 @@ bool ABTestingManager::IsPlayerSampleContains(const std::string& name) {
     return sample.starts_with(prefix) && sample.find(name) != std::string::npos;
 }
 
-WISP_REGISTER(ABTestingManager, nullptr)
+WISP_FIELDS(ABTestingManager)

@@ -2,7 +2,7 @@
 // Puts each player into one sample of the running A/B test, once per install, and answers which
 // sample the player is in. Samples read "<ABVersion>-<name>"; the first is always "control",
 // the configured names follow.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "kit/core/BaseManager.h"
 
 #include <map>
@@ -12,7 +12,7 @@
 
 class ABTestingManager : public BaseManager {
 public:
-    WISP_TYPE(ABTestingManager)
+    WISP_TYPE(ABTestingManager, BaseManager)
 
     // The trimmed sample, prefixed with "<ABVersion>-" unless `allVersion`.
     std::string ConvertSample(const std::string& sample, bool allVersion) const;

@@ -1,4 +1,5 @@
 #include "kit/services/AnalyticsManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -118,10 +119,11 @@ void AnalyticsManager::SendOutbox() {
     RequestManager* requests = ksManager()->requestManager.Get();
     for (const SessionOutbox::Entry& entry : SessionOutbox::Entries()) {
         if (!_sending.insert(entry.key).second) continue;
-        requests->SendPost(GetUrlEmpty("session"), entry.document,
-                           [self = Ref<AnalyticsManager>(this), key = entry.key](const std::optional<std::string>& answer) {
-                               if (self) self->OnPosted(key, answer.has_value());
-                           });
+        requests->SendPost(
+            GetUrlEmpty("session"), entry.document,
+            [self = Ref<AnalyticsManager>(this), key = entry.key](const std::optional<std::string>& answer) {
+                if (self) self->OnPosted(key, answer.has_value());
+            });
     }
 }
 
@@ -183,7 +185,8 @@ void AnalyticsManager::AddEvent(const std::string& key, int amount) {
 void AnalyticsManager::AddCustomEvent(int key, int amount) {
     if (key < 0 || key > 63) {
         Log::Error(
-            "[Analytics Manager] The custom event ID  you are trying to send is out of bounds. Please have it between 0 "
+            "[Analytics Manager] The custom event ID  you are trying to send is out of bounds. Please have it between "
+            "0 "
             "and 63 included");
         return;
     }
@@ -258,4 +261,4 @@ void AnalyticsManager::OnApplicationQuit() {
     SessionEnd();
 }
 
-WISP_REGISTER(AnalyticsManager, nullptr)
+WISP_FIELDS(AnalyticsManager)

@@ -14,7 +14,7 @@
 
 class AnalyticsManager : public BaseManager {
 public:
-    WISP_TYPE(AnalyticsManager)
+    WISP_TYPE(AnalyticsManager, BaseManager)
 
     using AdData = ::AdData;
 

@@ -1,4 +1,5 @@
 #include "kit/services/AnalyticsServiceManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/sdk/AnalyticsSdk.h"
 
@@ -11,4 +12,4 @@ void AnalyticsServiceManager::Start() {
     sdk.CheckAndFixDependencies([&sdk](DependencyStatus) { sdk.SetAnalyticsCollectionEnabled(true); });
 }
 
-WISP_REGISTER(AnalyticsServiceManager, nullptr)
+WISP_FIELDS(AnalyticsServiceManager)

@@ -1,4 +1,5 @@
 #include "kit/services/AttributionManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/AttributionSdk.h"
@@ -84,7 +85,8 @@ void AttributionManager::DeferredDeeplinkCallback(const std::map<std::string, st
         auto it = data.find(key);
         if (it == data.end()) continue;
         std::string value = it->second;
-        std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         a.*member = value == "true";
     }
 }
@@ -93,4 +95,4 @@ void AttributionManager::OnApplicationPause(bool paused) {
     if (!paused) Init();
 }
 
-WISP_REGISTER(AttributionManager, nullptr)
+WISP_FIELDS(AttributionManager)

@@ -2,7 +2,7 @@
 // The attribution provider: a wrapper of the attribution SDK. Started by MmpManager once the
 // ad mediation SDK is ready (and again, to no effect, on every return to the foreground); it
 // records the install, asks for the deferred deep link and forwards events and consent.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "kit/services/AnalyticsData.h"
 #include "kit/services/MmpBaseManager.h"
 
@@ -12,7 +12,7 @@
 
 class AttributionManager : public MmpBaseManager {
 public:
-    WISP_TYPE(AttributionManager)
+    WISP_TYPE(AttributionManager, MmpBaseManager)
 
     // The SDK's API key (the configuration's MmpApiKey).
     std::string API_KEY() const;

@@ -1,4 +1,5 @@
 #include "kit/services/I18nElement.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/log/Log.h"
 #include "kit/core/KSManager.h"
@@ -32,4 +33,4 @@ void I18nElement::OnTeardownNotQuitting() {
     if (I18nManager* i18n = Localisation()) i18n->DelElement(this);
 }
 
-WISP_REGISTER(I18nElement, nullptr)
+WISP_FIELDS(I18nElement)

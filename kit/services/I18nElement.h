@@ -1,7 +1,7 @@
 #pragma once
 // Placed on a text widget: the text as authored is a translation key, shown translated into
 // the player's language and refreshed whenever the language changes.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "kit/core/BaseManager.h"
@@ -12,7 +12,7 @@ class I18nManager;
 
 class I18nElement : public BaseManager {
 public:
-    WISP_TYPE(I18nElement)
+    WISP_TYPE(I18nElement, BaseManager)
 
     const std::string& key() const { return _key; }
     void UpdateText();

@@ -1,4 +1,5 @@
 #include "kit/services/I18nManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/platform/Application.h"
 #include "kit/core/KSDataManager.h"
@@ -137,4 +138,4 @@ void I18nManager::DelElement(I18nElement* element) {
     std::erase_if(_elements, [element](const wisp::Ref<I18nElement>& e) { return !e || e.Get() == element; });
 }
 
-WISP_REGISTER(I18nManager, [](auto& t) { t.Field("i18NResourcesManager", &I18nManager::i18NResourcesManager); })
+WISP_FIELDS(I18nManager, i18NResourcesManager)

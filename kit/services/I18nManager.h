@@ -2,7 +2,7 @@
 // Chooses and persists the player's language and answers translations by key. The language is
 // taken from the device once per install and changed by the settings window; every live
 // I18nElement follows a change, then onChange is raised.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/SystemLanguage.h"
@@ -18,7 +18,7 @@ class I18nResourcesManager;
 
 class I18nManager : public BaseManager {
 public:
-    WISP_TYPE(I18nManager)
+    WISP_TYPE(I18nManager, BaseManager)
 
     wisp::Ref<I18nResourcesManager> i18NResourcesManager;
     // Raised after each language change.

@@ -1,4 +1,5 @@
 #include "kit/services/I18nResourcesManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
@@ -62,4 +63,4 @@ std::shared_ptr<wisp::Sprite> I18nResourcesManager::GetSprite(const std::string&
     return wisp::Resources::Load<wisp::Sprite>("Sprites/I18n/" + lang);
 }
 
-WISP_REGISTER(I18nResourcesManager, nullptr)
+WISP_FIELDS(I18nResourcesManager)

@@ -2,7 +2,6 @@
 // The language tables: one JSON text asset per language code in "I18n" (key -> text), each
 // completed with the kit's base table "I18nBase/<code>" where one exists (the game's text wins
 // over the base's). Loaded once, on creation. Flags are the sprites "Sprites/I18n/<code>".
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 
@@ -12,7 +11,7 @@
 
 class I18nResourcesManager : public wisp::Component {
 public:
-    WISP_TYPE(I18nResourcesManager)
+    WISP_TYPE(I18nResourcesManager, wisp::Component)
 
     using Table = std::map<std::string, std::string>;
 

@@ -1,4 +1,5 @@
 #include "kit/services/MmpManager.h"
+#include "engine/content/Reflection.h"
 
 #include "kit/core/KSManager.h"
 #include "kit/services/AttributionManager.h"
@@ -33,4 +34,4 @@ void MmpManager::SetConsent(bool consent) {
         if (mmp) mmp->SetConsent(consent);
 }
 
-WISP_REGISTER(MmpManager, [](auto& t) { t.Field("attributionManager", &MmpManager::attributionManager); })
+WISP_FIELDS(MmpManager, attributionManager)

@@ -2,7 +2,7 @@
 // Fans attribution events out to the active providers. The providers start once the ad
 // mediation SDK reports ready (Init, called by the ads manager); the hub's OnMmpsInit is raised
 // then, once, and the names the hub sends through SendMmpEvent arrive here.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "kit/services/MmpBaseManager.h"
 
@@ -13,7 +13,7 @@ class AttributionManager;
 
 class MmpManager : public BaseManager {
 public:
-    WISP_TYPE(MmpManager)
+    WISP_TYPE(MmpManager, BaseManager)
 
     // The attribution provider, set in the hub's template (its entity starts inactive).
     wisp::Ref<AttributionManager> attributionManager;

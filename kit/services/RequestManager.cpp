@@ -1,4 +1,5 @@
 #include "kit/services/RequestManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/log/Log.h"
 #include "engine/platform/AdvertisingId.h"
@@ -80,4 +81,4 @@ void RequestManager::Update() {
     }
 }
 
-WISP_REGISTER(RequestManager, nullptr)
+WISP_FIELDS(RequestManager)

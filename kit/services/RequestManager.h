@@ -2,7 +2,7 @@
 // Talks to the publisher's games API: versioned URLs, JSON bodies sent by POST, answers handed
 // to their callbacks on the main thread (at most one per frame). Also the identity values every
 // analytics document carries, and the advertising identifier fetched at start.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/platform/HttpRequest.h"
 #include "kit/core/BaseManager.h"
 
@@ -15,7 +15,7 @@
 
 class RequestManager : public BaseManager {
 public:
-    WISP_TYPE(RequestManager)
+    WISP_TYPE(RequestManager, BaseManager)
 
     enum class e_Platforms : int { None = 0, Ios = 1, Android = 2 };
 

@@ -1,4 +1,5 @@
 #include "kit/services/SocialManager.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -42,4 +43,4 @@ void SocialManager::OnHideUnity(bool gameShown) {
     if (_isEnable) Time::SetTimeScale(gameShown ? 1.0f : 0.0f);
 }
 
-WISP_REGISTER(SocialManager, nullptr)
+WISP_FIELDS(SocialManager)

@@ -1,4 +1,5 @@
 #include "kit/settings/KSInvertedToggle.h"
+#include "engine/content/Reflection.h"
 
 void KSInvertedToggle::Awake() {
     Toggle::Awake();
@@ -15,4 +16,4 @@ void KSInvertedToggle::InvertGraphic(bool value) {
     if (wisp::Graphic* mark = graphic.Get()) mark->SetRenderAlpha(value ? 0.0f : 1.0f);
 }
 
-WISP_REGISTER(KSInvertedToggle, [](auto& t) { t.template Base<wisp::Toggle>(); })
+WISP_FIELDS(KSInvertedToggle)

@@ -1,4 +1,5 @@
 #include "kit/settings/KsGridLayout.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Entity.h"
 #include "engine/ui/RectTransform.h"
@@ -27,9 +28,4 @@ void KsGridLayout::Arrange() {
     }
 }
 
-WISP_REGISTER(KsGridLayout, [](auto& t) {
-    t.Field("cellSize", &KsGridLayout::cellSize)
-        .Field("spacing", &KsGridLayout::spacing)
-        .Field("columns", &KsGridLayout::columns)
-        .Field("paddingTop", &KsGridLayout::paddingTop);
-})
+WISP_FIELDS(KsGridLayout, cellSize, spacing, columns, paddingTop)

@@ -1,13 +1,12 @@
 #pragma once
 // Lines up the active children of a UI element in rows of equal cells from its top, each row
 // centred: the language flags and the debug buttons, whose number is known only at run time.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
 class KsGridLayout : public wisp::Component {
 public:
-    WISP_TYPE(KsGridLayout)
+    WISP_TYPE(KsGridLayout, wisp::Component)
 
     wisp::Vec2 cellSize{200, 100};
     wisp::Vec2 spacing{20, 20};

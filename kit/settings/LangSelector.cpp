@@ -1,4 +1,5 @@
 #include "kit/settings/LangSelector.h"
+#include "engine/content/Reflection.h"
 
 #include "kit/core/KSManager.h"
 #include "kit/services/I18nManager.h"
@@ -15,4 +16,4 @@ void LangSelector::Init(const std::string& lang, std::function<void()> onChoose)
     });
 }
 
-WISP_REGISTER(LangSelector, [](auto& t) { t.Field("bLang", &LangSelector::bLang).Field("icon", &LangSelector::icon); })
+WISP_FIELDS(LangSelector, bLang, icon)

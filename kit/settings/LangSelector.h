@@ -1,6 +1,5 @@
 #pragma once
 // One entry of the settings window's language page: a flag that switches to its language.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,7 +9,7 @@
 
 class LangSelector : public wisp::Component {
 public:
-    WISP_TYPE(LangSelector)
+    WISP_TYPE(LangSelector, wisp::Component)
 
     wisp::Ref<wisp::Button> bLang;
     wisp::Ref<wisp::Image> icon;

@@ -1,4 +1,5 @@
 #include "kit/settings/SettingManager.h"
+#include "engine/content/Reflection.h"
 
 #include "kit/core/KSManager.h"
 #include "kit/settings/SettingsWindow.h"
@@ -16,5 +17,4 @@ void SettingManager::Awake() {
 
 void SettingManager::Show() { settingsWindow->Show(); }
 
-WISP_REGISTER(SettingManager,
-              [](auto& t) { t.Field("defaultSettingsWindowTemplate", &SettingManager::defaultSettingsWindowTemplate); })
+WISP_FIELDS(SettingManager, defaultSettingsWindowTemplate)

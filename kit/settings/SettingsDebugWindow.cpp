@@ -1,4 +1,5 @@
 #include "kit/settings/SettingsDebugWindow.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -161,23 +162,6 @@ bool SettingsDebugWindow::ParseDecimal(const std::string& text, float& value) {
     return true;
 }
 
-WISP_REGISTER(SettingsDebugWindow, [](auto& t) {
-    t.Field("pwdPopup", &SettingsDebugWindow::pwdPopup)
-        .Field("pwdInput", &SettingsDebugWindow::pwdInput)
-        .Field("bPwdCancel", &SettingsDebugWindow::bPwdCancel)
-        .Field("bPwdOk", &SettingsDebugWindow::bPwdOk)
-        .Field("cheatsWindow", &SettingsDebugWindow::cheatsWindow)
-        .Field("bClose", &SettingsDebugWindow::bClose)
-        .Field("pfDebugButton", &SettingsDebugWindow::pfDebugButton)
-        .Field("cheatsContent", &SettingsDebugWindow::cheatsContent)
-        .Field("bMaxDebugger", &SettingsDebugWindow::bMaxDebugger)
-        .Field("bChooseAB", &SettingsDebugWindow::bChooseAB)
-        .Field("abInputWindow", &SettingsDebugWindow::abInputWindow)
-        .Field("abDropdown", &SettingsDebugWindow::abDropdown)
-        .Field("bAbCancel", &SettingsDebugWindow::bAbCancel)
-        .Field("bAbOk", &SettingsDebugWindow::bAbOk)
-        .Field("customInputWindow", &SettingsDebugWindow::customInputWindow)
-        .Field("customInput", &SettingsDebugWindow::customInput)
-        .Field("bInputCancel", &SettingsDebugWindow::bInputCancel)
-        .Field("bInputOk", &SettingsDebugWindow::bInputOk);
-})
+WISP_FIELDS(SettingsDebugWindow, pwdPopup, pwdInput, bPwdCancel, bPwdOk, cheatsWindow, bClose, pfDebugButton,
+            cheatsContent, bMaxDebugger, bChooseAB, abInputWindow, abDropdown, bAbCancel, bAbOk, customInputWindow,
+            customInput, bInputCancel, bInputOk)

@@ -3,7 +3,6 @@
 // configuration's game key) unlocks it once per install; behind it: debug buttons (two built
 // in, more from game code), the ad network's mediation debugger, and a chooser that forces the
 // device into an A/B sample by wiping the store and quitting.
-#include "engine/content/Reflection.h"
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
@@ -16,7 +15,7 @@
 
 class SettingsDebugWindow : public wisp::Component {
 public:
-    WISP_TYPE(SettingsDebugWindow)
+    WISP_TYPE(SettingsDebugWindow, wisp::Component)
 
     // The current value an input button shows when it opens the value editor.
     using CurrentValueSetter = std::function<std::string()>;

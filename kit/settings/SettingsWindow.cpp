@@ -1,4 +1,5 @@
 #include "kit/settings/SettingsWindow.h"
+#include "engine/content/Reflection.h"
 
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
@@ -135,24 +136,6 @@ void SettingsWindow::OnVersionTap() {
     _versionLastClick = now;
 }
 
-WISP_REGISTER(SettingsWindow, [](auto& t) {
-    t.Field("bClose", &SettingsWindow::bClose)
-        .Field("bCloseBlackBG", &SettingsWindow::bCloseBlackBG)
-        .Field("bDataPrivacy", &SettingsWindow::bDataPrivacy)
-        .Field("buttonsParent", &SettingsWindow::buttonsParent)
-        .Field("panelBts", &SettingsWindow::panelBts)
-        .Field("soundEffectsParent", &SettingsWindow::soundEffectsParent)
-        .Field("bSoundEffect", &SettingsWindow::bSoundEffect)
-        .Field("sSoundEffect", &SettingsWindow::sSoundEffect)
-        .Field("soundMusicParent", &SettingsWindow::soundMusicParent)
-        .Field("bSoundMusic", &SettingsWindow::bSoundMusic)
-        .Field("sSoundMusic", &SettingsWindow::sSoundMusic)
-        .Field("bVibration", &SettingsWindow::bVibration)
-        .Field("bLang", &SettingsWindow::bLang)
-        .Field("iLang", &SettingsWindow::iLang)
-        .Field("langsContent", &SettingsWindow::langsContent)
-        .Field("langSelectors", &SettingsWindow::langSelectors)
-        .Field("tVersion", &SettingsWindow::tVersion)
-        .Field("bVersion", &SettingsWindow::bVersion)
-        .Field("debugWindow", &SettingsWindow::debugWindow);
-})
+WISP_FIELDS(SettingsWindow, bClose, bCloseBlackBG, bDataPrivacy, buttonsParent, panelBts, soundEffectsParent,
+            bSoundEffect, sSoundEffect, soundMusicParent, bSoundMusic, sSoundMusic, bVibration, bLang, iLang,
+            langsContent, langSelectors, tVersion, bVersion, debugWindow)

@@ -3,7 +3,6 @@
 // effects and music, a vibration switch, the language page, the privacy button, the version
 // line, and behind two quick taps on it the debug window. Created once, hidden, by the
 // settings manager; Init() wires it without storing anything.
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
@@ -21,7 +20,7 @@ class SettingsDebugWindow;
 
 class SettingsWindow : public wisp::Component {
 public:
-    WISP_TYPE(SettingsWindow)
+    WISP_TYPE(SettingsWindow, wisp::Component)
 
     static inline const wisp::Color COLOR_ON{1, 1, 1, 1};
     static inline const wisp::Color COLOR_OFF{0.7f, 0.7f, 0.7f, 1};

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 // Receives the run clip's footstep events.
 class StepListener : public Component {
 public:
-    WISP_TYPE(StepListener)
+    WISP_TYPE(StepListener, Component)
     int steps = 0;
     std::vector<int> effects;
     void footStep() { ++steps; }
@@ -82,7 +83,7 @@ TEST_F(AnimatorTest, LoaderReadsTheController) {
     EXPECT_EQ(animator->currentState(), "Idle");
     const AnimationClip& run = controller->states[0].clip;
     ASSERT_EQ(run.events.size(), 2u);
-    EXPECT_EQ(run.events[0].method, "footStep"); // sorted by time
+    EXPECT_EQ(run.events[0].method, "footStep");  // sorted by time
     EXPECT_EQ(run.events[1].arg, 2);
 }
 
@@ -138,7 +139,7 @@ TEST(AnimatorControllerFile, BrokenContentIsReportedWithFileAndPlace) {
 
 TEST_F(AnimatorTest, BoolsAndTriggersReachTheController) {
     engine.Step();
-    EXPECT_TRUE(animator->GetBool("Flying")); // default from the asset
+    EXPECT_TRUE(animator->GetBool("Flying"));  // default from the asset
     EXPECT_FALSE(animator->GetBool("Moving"));
 
     animator->SetBool("Moving", true);
@@ -150,7 +151,7 @@ TEST_F(AnimatorTest, BoolsAndTriggersReachTheController) {
     EXPECT_TRUE(animator->GetBool("Punching"));
     engine.Step();
     EXPECT_EQ(animator->currentState(), "Punch");
-    EXPECT_FALSE(animator->GetBool("Punching")); // used up by the transition
+    EXPECT_FALSE(animator->GetBool("Punching"));  // used up by the transition
     engine.Advance(0.3);
     // The punch played out: back to Idle, and on to Run while Moving holds.
     engine.Step();
@@ -175,7 +176,7 @@ TEST_F(AnimatorTest, ClipEventsCallTheNamedMethodOnTheEntityAndItsChildren) {
     hidden->SetActive(false);
 
     animator->SetBool("Moving", true);
-    engine.RunFrames(60); // one second of Run: two loops of 0.5 s
+    engine.RunFrames(60);  // one second of Run: two loops of 0.5 s
     EXPECT_EQ(animator->currentState(), "Run");
     for (StepListener* l : {onModel, onBody}) {
         EXPECT_EQ(l->steps, 2);
@@ -217,7 +218,7 @@ TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
     animator->SetBool("Swimming", false);
     animator->SetTrigger("Swimming");
     EXPECT_FALSE(animator->GetBool("Swimming"));
-    animator->SetTrigger("Moving"); // a bool, not a trigger
+    animator->SetTrigger("Moving");  // a bool, not a trigger
     animator->SetTrigger("Moving");
     engine.Step();
     EXPECT_EQ(log.Count("'Swimming'"), 1);
@@ -227,4 +228,4 @@ TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
     EXPECT_EQ(animator->currentState(), "Idle");
 }
 
-} // namespace
+}  // namespace

@@ -8,13 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 
+#include <fstream>
+#include <functional>
+
 using namespace wisp;
 
 namespace {
 
 class Pointer : public Component {
 public:
-    WISP_TYPE(Pointer)
+    WISP_TYPE(Pointer, Component)
     float speed = 1;
     int count = 0;
     std::string label;
@@ -26,16 +29,7 @@ public:
     int awokeWithCount = -1;
     void Awake() override { awokeWithCount = count; }
 };
-WISP_REGISTER(Pointer, [](auto& t) {
-    t.Field("speed", &Pointer::speed)
-        .Field("count", &Pointer::count)
-        .Field("label", &Pointer::label)
-        .Field("offset", &Pointer::offset)
-        .Field("target", &Pointer::target)
-        .Field("partner", &Pointer::partner)
-        .Field("waypoints", &Pointer::waypoints)
-        .Field("note", &Pointer::note);
-})
+WISP_FIELDS(Pointer, speed, count, label, offset, target, partner, waypoints, note)
 
 const char* kRunner = R"({
   "name": "Runner", "tag": "Player", "layer": "Ghost", "position": [1, 2, 3],
@@ -57,7 +51,7 @@ protected:
     Engine engine;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TemplateTest, InstancesAreIndependentAndReferencesPointInsideEachCopy) {
     auto t = Resources::Load<Template>("Prefabs/Runner");
@@ -68,7 +62,7 @@ TEST_F(TemplateTest, InstancesAreIndependentAndReferencesPointInsideEachCopy) {
     Pointer* pb = b->GetComponent<Pointer>();
     ASSERT_TRUE(pa && pb);
     EXPECT_EQ(pa->speed, 2.5f);
-    EXPECT_EQ(pa->awokeWithCount, 3); // fields are set before Awake
+    EXPECT_EQ(pa->awokeWithCount, 3);  // fields are set before Awake
     EXPECT_EQ(a->tag(), "Player");
     EXPECT_EQ(a->layer(), 8);
     EXPECT_EQ(a->transform().position(), Vec3(1, 2, 3));
@@ -113,7 +107,7 @@ TEST_F(TemplateTest, NestedTemplateAndScene) {
     EXPECT_EQ(p1->GetComponent<Pointer>()->target.Get(), p1->Find("Model/Head"));
     DontDestroyOnLoad(engine.roots()[1]);
     ASSERT_TRUE(SceneManager::LoadScene("Scenes/Main"));
-    EXPECT_EQ(engine.roots().size(), 3u); // the survivor stays, the scene comes again
+    EXPECT_EQ(engine.roots().size(), 3u);  // the survivor stays, the scene comes again
 }
 
 TEST_F(TemplateTest, InstanceOverridesChangeFieldsOfTheNestedTemplate) {
@@ -144,9 +138,12 @@ struct BrokenCase {
 TEST_F(TemplateTest, BrokenTemplatesNameFilePlaceAndProblem) {
     const BrokenCase cases[] = {
         {"invalid json", R"({"name": "x", )", "line", "invalid JSON"},
-        {"unknown component", R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component type 'Nope'"},
-        {"unknown field", R"({"components": [{"type": "Pointer", "sped": 1}]})", "/components/0/sped", "unknown field 'sped'"},
-        {"wrong type", R"({"components": [{"type": "Pointer", "speed": "fast"}]})", "/components/0/speed", "expected a number"},
+        {"unknown component", R"({"components": [{"type": "Nope"}]})", "/components/0/type",
+         "unknown component type 'Nope'"},
+        {"unknown field", R"({"components": [{"type": "Pointer", "sped": 1}]})", "/components/0/sped",
+         "unknown field 'sped'"},
+        {"wrong type", R"({"components": [{"type": "Pointer", "speed": "fast"}]})", "/components/0/speed",
+         "expected a number"},
         {"dangling reference", R"({"children": [{"components": [{"type": "Pointer", "target": "@Missing"}]}]})",
          "/children/0/components/0/target", "does not resolve"},
         {"path leaves content", R"({"components": [{"type": "Pointer", "note": "../secret"}]})", "/components/0/note",
@@ -201,7 +198,7 @@ TEST_F(TemplateTest, LoadAllKeysByNameAndSkipsOtherKinds) {
     EXPECT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes["second"]->text, "two");
     auto prefabs = Resources::LoadAll<TextAsset>("Prefabs");
-    EXPECT_TRUE(prefabs.empty()); // a template is not a text asset
+    EXPECT_TRUE(prefabs.empty());  // a template is not a text asset
 }
 
 TEST_F(TemplateTest, CheckerReportsEveryBrokenFile) {
@@ -212,4 +209,60 @@ TEST_F(TemplateTest, CheckerReportsEveryBrokenFile) {
     ContentErrors errors = ContentChecker::CheckFolder(root);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[2].location.find("/roots/0/components/0/count"), std::string::npos);
+}
+
+namespace {
+class FastPointer : public Pointer {
+public:
+    WISP_TYPE(FastPointer, Pointer)
+    float boost = 0;
+};
+WISP_FIELDS(FastPointer, boost)
+} // namespace
+
+TEST_F(TemplateTest, RegisteredTypeInheritsItsBaseFields) {
+    Write("Fast.template.json",
+          R"({"name": "Fast", "components": [{"type": "FastPointer", "speed": 4, "boost": 2, "label": "f"}]})");
+    auto tpl = Resources::Load<Template>("Fast");
+    ASSERT_TRUE(tpl);
+    Entity* e = Instantiate(*tpl);
+    auto* p = e->GetComponent<FastPointer>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->speed, 4);
+    EXPECT_EQ(p->boost, 2);
+    EXPECT_EQ(p->label, "f");
+    Entity* copy = Instantiate(*e);
+    EXPECT_EQ(copy->GetComponent<FastPointer>()->speed, 4);
+    EXPECT_EQ(copy->GetComponent<FastPointer>()->boost, 2);
+    const TypeInfo* info = TypeRegistry::Find("FastPointer");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->fields.size(), TypeRegistry::Find("Pointer")->fields.size() + 1);
+}
+
+// Every component type that shipped content names is one the program registers.
+TEST(ShippedContent, EveryComponentTypeIsRegistered) {
+    std::vector<std::string> missing;
+    size_t seen = 0;
+    std::function<void(const Json&)> walk = [&](const Json& j) {
+        if (j.is_object()) {
+            auto components = j.find("components");
+            if (components != j.end() && components->is_array())
+                for (const Json& c : *components)
+                    if (c.is_object() && c.contains("type") && c["type"].is_string()) {
+                        ++seen;
+                        std::string name = c["type"].get<std::string>();
+                        if (!TypeRegistry::Find(name)) missing.push_back(name);
+                    }
+            for (const auto& [key, value] : j.items()) walk(value);
+        } else if (j.is_array()) {
+            for (const Json& v : j) walk(v);
+        }
+    };
+    for (const auto& file : std::filesystem::recursive_directory_iterator(WISP_CONTENT_DIR)) {
+        const std::string name = file.path().filename().string();
+        if (name.ends_with(".template.json") || name.ends_with(".scene.json"))
+            walk(Json::parse(std::ifstream(file.path()), nullptr, false));
+    }
+    EXPECT_GT(seen, 10u);
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
 }
