@@ -3,6 +3,7 @@
 // rivals and walks each along its waypoint chain; carries the level's settings.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "game/bonuses/BonusManager.h"
 #include "game/run/KSBehaviour.h"
 #include "game/run/SpecialMapType.h"
 
@@ -34,8 +35,8 @@ public:
     float distanceAIToTarget = 1;
     bool characterDoNotDie = false;
     SpecialMapType specialMapType = SpecialMapType::NONE;
-    // Bonus values (BonusManager::Bonus) the pre-run offer must not propose here.
-    std::vector<int> excludedBonus;
+    // Bonuses the pre-run offer must not propose here.
+    std::vector<Bonus> excludedBonus;
     wisp::Ref<wisp::Transform> playerSpawn;
     std::shared_ptr<wisp::Template> playerCharacter;
     wisp::Ref<CharacterAnimator> characterAnimator;
@@ -55,12 +56,13 @@ public:
     void SetFireMan(bool mode);
     void SetSurfer(bool mode);
 
-    End* end() const { return _end.Get(); }
+    End* end() const;
 
     void Start() override;
     void Update() override;
 
 private:
+    void StartWalk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int index);
     // Moves a rival on to its next waypoint when it is close enough to the current one.
     void Walk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int& index);
 
