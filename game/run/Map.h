@@ -3,7 +3,6 @@
 // rivals and walks each along its waypoint chain; carries the level's settings.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
-#include "game/bonuses/BonusManager.h"
 #include "game/run/KSBehaviour.h"
 #include "game/run/SpecialMapType.h"
 
@@ -35,8 +34,8 @@ public:
     float distanceAIToTarget = 1;
     bool characterDoNotDie = false;
     SpecialMapType specialMapType = SpecialMapType::NONE;
-    // Bonuses the pre-run offer must not propose here.
-    std::vector<Bonus> excludedBonus;
+    // Bonus values (BonusManager::Bonus) the pre-run offer must not propose here.
+    std::vector<int> excludedBonus;
     wisp::Ref<wisp::Transform> playerSpawn;
     std::shared_ptr<wisp::Template> playerCharacter;
     wisp::Ref<CharacterAnimator> characterAnimator;
