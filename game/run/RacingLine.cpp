@@ -1,5 +1,6 @@
 #include "game/run/RacingLine.h"
 
+#include "engine/content/Reflection.h"
 #include "engine/core/Transform.h"
 
 #include <limits>
@@ -39,4 +40,4 @@ Vec3 RacingLine::Ahead(const Vec3& world, float distance) const {
     return transform().TransformPoint(at);
 }
 
-WISP_REGISTER(RacingLine, [](auto& t) { t.Field("points", &RacingLine::points); })
+WISP_FIELDS(RacingLine, points)

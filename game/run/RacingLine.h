@@ -2,7 +2,7 @@
 // The line an autopilot follows through a level: ordered points on the track surface, from
 // the spawn to past the finish, through the lanes and portals the track's designer chose.
 // Points are stored in the map root's frame; the accessors give world positions.
-#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 class RacingLine : public wisp::Component {
 public:
-    WISP_TYPE(RacingLine)
+    WISP_TYPE(RacingLine, wisp::Component)
 
     std::vector<wisp::Vec3> points;
 
