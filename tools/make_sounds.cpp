@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
               Write(effects / "Possess.wav", Sweep(300, 1200, 0.45f), wav) &&
               Write(effects / "Dispossess.wav", Sweep(900, 180, 0.5f), wav) &&
               Write(effects / "Win.wav", Melody({{3, 1}, {7, 1}, {10, 1}, {15, 3}}, 0.13f, 0.35f), wav) &&
+              Write(effects / "Click.wav", Melody({{12, 1}}, 0.03f, 0.05f), wav) &&
               Write(effects / "Lose.wav", Melody({{7, 1}, {6, 1}, {5, 1}, {4, 4}}, 0.2f, 0.3f), wav) &&
               Write(musics / "Theme.ogg", Theme(), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     return ok ? 0 : 1;

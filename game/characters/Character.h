@@ -68,6 +68,10 @@ public:
     // Turns by `deltaX` degrees about the vertical axis (positive: clockwise seen from above).
     void Turn(float deltaX);
     void Game_onStateChanged(States state);
+    // Loses the hero form: the model is left dying on the track and the runner goes on as a
+    // ghost a second later. Without a hero only the sound, the physics reset and the height
+    // reset happen.
+    void HeroToGhost();
 
     // The rotation the body will have after the next physics step: a turn or an edge-guard
     // correction made since the last step, else the body's own.

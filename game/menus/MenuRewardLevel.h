@@ -35,6 +35,8 @@ public:
     void Hide() override;
 
     void GoSpecialLevel();
+    // False when the rotation is empty: there is nothing to offer.
+    bool HasOffer() const { return !heroesType.empty(); }
 
     int currentId() const { return _currentId; }
 

@@ -24,8 +24,8 @@ public:
     States state() const { return _state; }
     // Any value other than the current one is accepted and runs its side effects.
     void SetState(States value);
-    // Ends the run with Win or Lose, only while Playing: the outcome of a run is decided once.
-    // Returns whether it applied.
+    // Moves the run to its outcome (WillWin, Win or Lose) only while it is Playing, so a run is
+    // decided once. Returns whether it applied.
     bool ApplyOutcome(States outcome);
 
     wisp::Event<States> onStateChanged;
@@ -38,7 +38,7 @@ public:
     wisp::Ref<BonusManager> bonusManager;
     wisp::Ref<DifficultyManager> difficultyManager;
 
-    Map* map() const { return _map.Get(); }
+    Map* map() const;
     int specialLevelId() const { return _specialLevelId; }
     void SetSpecialLevelId(int id) { _specialLevelId = id; }
 

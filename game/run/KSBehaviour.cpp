@@ -9,6 +9,7 @@
 #include "game/progression/ResourcesManager.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
+#include "kit/ads/AdsManager.h"
 #include "kit/core/KSManager.h"
 
 using namespace wisp;
@@ -38,6 +39,10 @@ Player* KSBehaviour::player() const { return PLAYER.Get(); }
 Cam* KSBehaviour::cam() const { return CAM.Get(); }
 
 bool KSBehaviour::IsInit() { return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM; }
+
+bool KSBehaviour::AdOnScreen() {
+    return KSMANAGER && KSMANAGER->adsManager && KSMANAGER->adsManager->IsInterstitialOrRewardedVisible();
+}
 
 void KSBehaviour::Awake() {
     KSMANAGER = KSManager::instance;

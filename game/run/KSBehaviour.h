@@ -38,6 +38,8 @@ public:
 
     // True when the five scene singletons are live; the kit hub is not part of the test.
     static bool IsInit();
+    // An interstitial or rewarded ad covers the game: what moves or animates waits.
+    static bool AdOnScreen();
 
     // Runs `lambda` once after `delay` seconds of game time (real time when asked), never in
     // the calling frame; dropped if this component's entity is destroyed or deactivated first.

@@ -55,12 +55,13 @@ public:
     void SetFireMan(bool mode);
     void SetSurfer(bool mode);
 
-    End* end() const { return _end.Get(); }
+    End* end() const;
 
     void Start() override;
     void Update() override;
 
 private:
+    void StartWalk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int index);
     // Moves a rival on to its next waypoint when it is close enough to the current one.
     void Walk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int& index);
 
