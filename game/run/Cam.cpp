@@ -50,7 +50,7 @@ float Heading(const Quat& rotation) {
 
 void Cam::Awake() {
     KSBehaviour::Awake();
-    _offSet = ksCamera->transform().position();
+    if (ksCamera) _offSet = ksCamera->transform().position();
     rotationSpeed = 50;
 }
 

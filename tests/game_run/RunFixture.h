@@ -49,8 +49,10 @@ protected:
         catalogue.mapLast = track;
         catalogue.specialMaps = {track};
     }
+    // Back to Home from another state, building the level anew.
     void Home() {
         PinTrack();
+        if (game().state() == States::Home) game().SetState(States::Playing);
         game().SetState(States::Home);
         engine->Step();
     }
@@ -90,6 +92,11 @@ protected:
         int n = 0;
         for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
         return n;
+    }
+
+    // Entries into `state` recorded in the trace.
+    int StateEvents(const std::string& state) const {
+        return TraceCount("\"event\":\"state\",\"state\":\"" + state + "\"");
     }
 
     std::ostringstream trace;

@@ -22,7 +22,7 @@ TEST_F(RunTest, HomeOnTheFirstFrameThenPlayFromTheMenuAndEveryRunnerAdvances) {
     EXPECT_EQ(runner().entity().parent(), &KSBehaviour::PLAYER->entity());
     EXPECT_TRUE(runner().isPlayer());
     EXPECT_TRUE(game().menuHome->IsDisplayed());
-    EXPECT_EQ(TraceCount("\"state\":\"Home\""), 1);
+    EXPECT_EQ(StateEvents("Home"), 1);
 
     Vec3 start = runner().transform().position();
     Vec3 rivalStart = rival(1).transform().position();
@@ -111,7 +111,7 @@ TEST_F(RunTest, PlayerFirstGivesWillWinThenWinOneSecondLater) {
     JumpToFinish(rival(1));
     engine->Advance(0.5);
     EXPECT_EQ(game().state(), States::Win);
-    EXPECT_EQ(TraceCount("\"state\":\"Lose\""), 0);
+    EXPECT_EQ(StateEvents("Lose"), 0);
 }
 
 TEST_F(RunTest, RivalFirstLosesTheRun) {
@@ -132,7 +132,7 @@ TEST_F(RunTest, RivalFirstLosesTheRun) {
     JumpToFinish(runner());
     engine->Advance(2);
     EXPECT_EQ(game().state(), States::Lose);
-    EXPECT_EQ(TraceCount("\"state\":\"Win"), 0);
+    EXPECT_EQ(StateEvents("Win"), 0);
 }
 
 TEST_F(RunTest, EnteringHomeRebuildsTheLevelWithOnePlayerRunner) {
@@ -153,5 +153,5 @@ TEST_F(RunTest, EnteringHomeRebuildsTheLevelWithOnePlayerRunner) {
     game().SetState(States::Home);
     engine->Step();
     EXPECT_EQ(&map().entity(), built);
-    EXPECT_EQ(TraceCount("\"state\":\"Home\""), 2);
+    EXPECT_EQ(StateEvents("Home"), 2);
 }
