@@ -42,6 +42,7 @@ protected:
         PinTrack();
         engine->Step();
         ASSERT_EQ(game().state(), States::Home);
+        engine->Step();  // the level's first frame
     }
     // Every level built from now on is the developer track.
     void PinTrack() {
@@ -54,7 +55,7 @@ protected:
         PinTrack();
         if (game().state() == States::Home) game().SetState(States::Playing);
         game().SetState(States::Home);
-        engine->Step();
+        engine->RunFrames(2);
     }
     void Play() {
         game().SetState(States::Playing);
