@@ -4,6 +4,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "game/characters/Character.h"
+#include "game/run/End.h"
 #include "game/run/Map.h"
 #include "game/tracks/TrackGeometry.h"
 #include "game/tracks/TrackLanes.h"
