@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         TestFolder::SetUp();
         _previous = wisp::Resources::Root();
+        std::filesystem::create_directories(folder / "Tracks");
         std::filesystem::copy(_previous / "Tracks/Materials", folder / "Tracks/Materials",
                               std::filesystem::copy_options::recursive);
         Write("Characters/Ghost.template.json", R"({"name": "Ghost", "tag": "Player", "components": [{"type": "Character"}]})");
