@@ -163,7 +163,15 @@ void Bonuses::EnableBonus(int activatedBonus, int bonusIndex) {
     if (bonusIndex < 0 || _bValidate.empty()) return;  // nothing eligible: the slot stays empty
     const int idx = bonusIndex % int(_bValidate.size());
     bonusIndexes[size_t(activatedBonus)] = idx;
-    _bValidate[size_t(idx)]->entity().SetActive(true);
+    Button& button = *_bValidate[size_t(idx)];
+    auto* rect = button.GetComponent<RectTransform>();
+    if (rect && activatedBonus < int(slots.size()) && slots[size_t(activatedBonus)]) {
+        const RectTransform& slot = *slots[size_t(activatedBonus)];
+        rect->anchorMin = slot.anchorMin;
+        rect->anchorMax = slot.anchorMax;
+        rect->anchoredPosition = slot.anchoredPosition;
+    }
+    button.entity().SetActive(true);
 }
 
-WISP_FIELDS(Bonuses, bParent, bNo, bPlay)
+WISP_FIELDS(Bonuses, bParent, bNo, bPlay, slots)

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bonuses/BonusManager.h"
 #include "game/run/KSBehaviour.h"
 
@@ -24,6 +25,8 @@ public:
     wisp::Ref<wisp::Transform> bParent;
     wisp::Ref<wisp::Button> bNo;
     wisp::Ref<wisp::Button> bPlay;
+    // Where the two offered buttons stand (slot 0, slot 1).
+    std::vector<wisp::Ref<wisp::RectTransform>> slots;
     // `_bValidate` indexes of the offered buttons; -1 for a slot left empty.
     std::array<int, 2> bonusIndexes{-1, -1};
 
