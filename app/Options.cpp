@@ -38,6 +38,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.apiBase)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v)) return false;
@@ -85,6 +87,7 @@ Options:
   --dev               test build: debug screens and test ads
   --api-base URL      send analytics to another publisher API base address
   --screenshot FILE   render the frames given with --frames and write a PNG
+  --trace FILE        write the game's events to FILE, one JSON object per line
   --scene PATH        start another scene of content/ (developers)
   --check-content     check every file of content/; exit status 1 if anything is broken
   --version           print the version

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "game/run/Trace.h"
 
 #include <chrono>
 #include <cstdio>
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     Log::SetFile((DataFolder::Path() / "wisprun.log").string());
+    if (!options.trace.empty() && !Trace::Open(options.trace)) return 1;
     Random::Seed(options.seed ? *options.seed
                               : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!options.headless) {

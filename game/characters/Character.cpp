@@ -15,6 +15,7 @@
 #include "game/progression/DifficultyManager.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
+#include "game/run/Trace.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
 #include "kit/core/KSManager.h"
@@ -155,6 +156,16 @@ void Character::Game_onStateChanged(States state) {
             MoveRotationPending(facing);
         }
     }
+}
+
+void Character::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Death") || (hero && hero->kinematic)) return;
+    Trace::Event("fall", {{"runner", entity().name()}, {"player", _isPlayer}, {"state", StateName(GAME->state())}});
+    entity().SetParent(&GAME->trash->entity());
+    if (!_isPlayer) return;
+    // A fall after the run was decided (a rival won, the player crossed) changes nothing.
+    if (GAME->ApplyOutcome(States::Lose) && KSMANAGER && KSMANAGER->soundManager)
+        KSMANAGER->soundManager->PlayEffect("Lose", 1, "", 0.03f);
 }
 
 void Character::HeroToGhost() {

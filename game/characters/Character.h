@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace wisp {
+class Collider;
 class RigidBody;
 class SkinnedMeshRenderer;
 class Transform;
@@ -78,6 +79,10 @@ public:
     wisp::Quat PendingRotation() const;
     wisp::RigidBody* rigidBody() const;
     float baseSpeed() const { return _baseSpeed; }
+
+    // Contacts by the other collider's tag; a "Death" zone leaves the runner behind and loses
+    // the player's run.
+    void OnTriggerEnter(wisp::Collider& other) override;
 
     void Start() override;
     void FixedUpdate() override;

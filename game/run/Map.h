@@ -3,6 +3,7 @@
 // rivals and walks each along its waypoint chain; carries the level's settings.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "game/characters/Character.h"
 #include "game/run/KSBehaviour.h"
 #include "game/run/SpecialMapType.h"
 
@@ -12,7 +13,6 @@
 namespace wisp {
 class Transform;
 }
-class Character;
 class CharacterAnimator;
 class End;
 
