@@ -89,7 +89,9 @@ TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
     ASSERT_TRUE(map->camAnim);
     EXPECT_FALSE(map->camAnim->activeSelf()); // shown by the record panel only
     // The scene stands past the finish line, on the track.
-    Transform& finish = map->end()->transform();
+    End* end = save->GetComponentInChildren<End>();
+    ASSERT_TRUE(end);
+    Transform& finish = end->transform();
     Vec3 victim = map->characterAnimator->rbPunch->transform().position();
     EXPECT_GT(glm::dot(victim - finish.position(), finish.forward()), 1.0f);
 }
