@@ -125,8 +125,6 @@ TEST_F(LevelTest, ARunnerOnTheRacingLineFindsGroundAllTheWayAndFallsIntoTheDeath
             ASSERT_NE(c->tag(), "Death") << "point " << i;
     }
     // In the gap there is no ground, and a Death zone waits below it.
-    Map* map = e->GetComponent<Map>();
-    (void)map;
     Entity* gap = e->Find("Boundaries/Gap0");
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->tag(), "Death");
