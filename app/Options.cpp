@@ -11,13 +11,14 @@ namespace {
 // Headless runs count frames in an int at 60 per second.
 constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60.0;
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,12 +32,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--check-content") o.checkContent = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) {
@@ -53,6 +60,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v)) return false;
@@ -106,6 +115,7 @@ Options:
   --api-base URL      post analytics to the publisher API at URL (also $WISPRUN_API_BASE);
                       without one, session documents are kept unsent
   --screenshot FILE   render the frames given with --frames and write a PNG
+  --trace FILE        write the game's events to FILE, one JSON object per line
   --scene PATH        start another scene of content/ (developers)
   --check-content     check every file of content/; exit status 1 if anything is broken
   --version           print the version

@@ -76,6 +76,11 @@ void AddLoadErrors(const fs::path& file, const std::string& text, ContentErrors&
     }
 }
 
+std::vector<ContentChecker::SceneRule>& SceneRules() {
+    static std::vector<ContentChecker::SceneRule> rules;
+    return rules;
+}
+
 }  // namespace
 
 void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) {
@@ -83,6 +88,15 @@ void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) 
 }
 
 void ContentChecker::AddFolderCheck(FolderCheck check) { C().folders.push_back(std::move(check)); }
+
+void ContentChecker::AddSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
+
+std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) {
+    std::vector<std::string> problems;
+    for (const SceneRule& rule : SceneRules())
+        for (std::string& p : rule(scene)) problems.push_back(std::move(p));
+    return problems;
+}
 
 ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     ContentErrors errors;
@@ -110,7 +124,8 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         if (EndsWith(name, ".template.json")) {
             Template::FromFile(file, errors);
         } else if (EndsWith(name, ".scene.json")) {
-            Scene::FromFile(file, errors);
+            if (auto scene = Scene::FromFile(file, errors))
+                for (std::string& problem : CheckScene(*scene)) errors.push_back({file.string(), "", problem});
         } else if (!Resources::KindOfFile(name, type, ext)) {
             continue;
         } else if (type == typeid(TextAsset)) {

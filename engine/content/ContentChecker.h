@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace wisp {
+
+class Scene;
 
 class ContentChecker {
 public:
@@ -25,6 +28,12 @@ public:
     // A check over the whole folder, run with Resources pointing at it (the kit's hub template).
     using FolderCheck = std::function<void(ContentErrors& errors)>;
     static void AddFolderCheck(FolderCheck check);
+
+    // A rule over a whole scene, for what no single field can say (two fields in different
+    // templates that must agree). Returns one message per problem.
+    using SceneRule = std::function<std::vector<std::string>(const Scene&)>;
+    static void AddSceneRule(SceneRule rule);
+    static std::vector<std::string> CheckScene(const Scene& scene);
 };
 
 }  // namespace wisp

@@ -31,6 +31,13 @@ std::set<std::string>& LoadingFiles() {
     return files;
 }
 
+// A key as one JSON pointer token ("a/b" is "a~1b").
+std::string PointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
 std::string JoinErrors(const ContentErrors& errors) {
     std::string out;
     for (const ContentError& e : errors) out += (out.empty() ? "" : "\n") + e.ToString();
@@ -144,7 +151,7 @@ private:
         }
         for (auto& [key, value] : node.items()) {
             std::string at = pointer + "/" + key;
-            if (key == "template" || key == "components" || key == "children") continue;
+            if (key == "template" || key == "components" || key == "children" || key == "overrides") continue;
             if (key == "name" && value.is_string())
                 e->SetName(value.get<std::string>());
             else if (key == "tag" && value.is_string())
@@ -166,6 +173,12 @@ private:
             else
                 for (size_t i = 0; i < it->size(); ++i)
                     BuildComponent(*e, (*it)[i], pointer + "/components/" + std::to_string(i));
+        }
+        if (auto it = node.find("overrides"); it != node.end()) {
+            if (!node.contains("template"))
+                Error(pointer + "/overrides", "overrides apply to a template instance only");
+            else
+                ReadOverrides(*e, *it, pointer + "/overrides");
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array())
@@ -230,6 +243,42 @@ private:
             }
             if (std::string err = field->read(object, value, *this); !err.empty())
                 Error(_pointer, "field '" + key + "' (" + field->typeName + "): " + err);
+        }
+    }
+
+    // {"Child/Path/ComponentType": {field: value}} changes fields of components the nested
+    // template brought; "ComponentType" alone is a component of the instance's root.
+    void ReadOverrides(Entity& e, const Json& node, const std::string& pointer) {
+        if (!node.is_object()) {
+            Error(pointer, "expected an object of component paths");
+            return;
+        }
+        for (auto& [key, fields] : node.items()) {
+            std::string at = pointer + "/" + PointerToken(key);
+            size_t slash = key.rfind('/');
+            std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+            Entity* target = slash == std::string::npos ? &e : e.Find(key.substr(0, slash));
+            Component* c = nullptr;
+            if (target)
+                for (const auto& owned : target->_components)
+                    if (type == owned->TypeName()) {
+                        c = owned.get();
+                        break;
+                    }
+            const TypeInfo* info = c ? TypeRegistry::Find(type) : nullptr;
+            if (!info || !fields.is_object()) {
+                Error(at, info ? "expected an object of fields" : "the instance has no component '" + key + "'");
+                continue;
+            }
+            void* object = info->fromComponent(c);
+            for (auto& [name, value] : fields.items()) {
+                _pointer = at + "/" + name;
+                const FieldInfo* field = info->FindField(name);
+                if (!field)
+                    Error(_pointer, "unknown field '" + name + "' of component '" + type + "'");
+                else if (std::string err = field->read(object, value, *this); !err.empty())
+                    Error(_pointer, "field '" + name + "' (" + field->typeName + "): " + err);
+            }
         }
     }
 
@@ -329,9 +378,14 @@ std::shared_ptr<Template> Template::FromFile(const fs::path& file, ContentErrors
     Json json;
     if (!ReadContentJson(file, json, errors)) return nullptr;
     LoadingFiles().insert(key);
-    TemplateBuilder builder(file.string(), errors);
-    Entity* root = builder.BuildRoot(json, "");
+    auto t = FromJson(json, file.string(), errors);
     LoadingFiles().erase(key);
+    return t;
+}
+
+std::shared_ptr<Template> Template::FromJson(const Json& json, const std::string& file, ContentErrors& errors) {
+    TemplateBuilder builder(file, errors);
+    Entity* root = builder.BuildRoot(json, "");
     if (!root) return nullptr;
     return TemplateBuilder::MakeTemplate(root);
 }

@@ -35,6 +35,7 @@ class btDiscreteDynamicsWorld;
 
 namespace wisp {
 
+class Component;
 class Collider;
 class Engine;
 class Entity;
@@ -130,7 +131,8 @@ private:
     bool Participates(const Collider& c) const;
     // Whether code moved the body's transform since the world last synced it.
     bool MovedByCode(const RigidBody& b) const;
-    template <class Call> void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
+    template <class Call>
+    void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
     void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                  const QueryOptions& options, bool all, std::vector<RaycastHit>& hits);
     // Colliders containing the point, by instance id.
@@ -143,20 +145,21 @@ private:
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world; // last: goes first
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;  // last: goes first
 
-    std::vector<Collider*> _colliders; // registered
-    std::vector<RigidBody*> _bodies;   // registered
-    Engine* _engine = nullptr;         // whose scene the world mirrors
-    uint64_t _syncedStamp = 0;         // transform changes up to this stamp are in the world
+    std::vector<Collider*> _colliders;  // registered
+    std::vector<RigidBody*> _bodies;    // registered
+    Engine* _engine = nullptr;          // whose scene the world mirrors
+    uint64_t _syncedStamp = 0;          // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;
     std::vector<RigidBody*> _dirtyBodies;
     std::vector<RigidBody*> _queued;
     std::vector<RigidBody*> _awakeKinematic;
     std::vector<RigidBody*> _nestedBodies;
     std::vector<ContactTracker::Event> _events;
+    std::vector<Ref<Component>> _deliverTargets;  // reused by Deliver
     uint64_t _stepCount = 0;
     bool _dispatching = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

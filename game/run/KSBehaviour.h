@@ -40,7 +40,6 @@ public:
 
     // True when the five scene singletons are live; the kit hub is not part of the test.
     static bool IsInit();
-
     // An interstitial or rewarded ad is on screen; false when the kit or its ads manager is absent.
     // Per-frame handlers that move things do nothing while it is true.
     static bool IsInterstitialOrRewardedVisible();

@@ -110,6 +110,24 @@ TEST_F(TemplateTest, NestedTemplateAndScene) {
     EXPECT_EQ(engine.roots().size(), 3u);  // the survivor stays, the scene comes again
 }
 
+TEST_F(TemplateTest, InstanceOverridesChangeFieldsOfTheNestedTemplate) {
+    Write("Prefabs/Pair.template.json", R"({"children": [
+        {"template": "Prefabs/Runner", "name": "A"},
+        {"template": "Prefabs/Runner", "name": "B",
+         "overrides": {"Pointer": {"speed": 7, "target": "@A"}, "Model/Pointer": {"label": "recoloured"}}}]})");
+    auto pair = Resources::Load<Template>("Prefabs/Pair");
+    ASSERT_TRUE(pair);
+    Entity* e = Instantiate(*pair);
+    Pointer* a = e->Find("A")->GetComponent<Pointer>();
+    Pointer* b = e->Find("B")->GetComponent<Pointer>();
+    EXPECT_EQ(a->speed, 2.5f);
+    EXPECT_EQ(b->speed, 7.0f);
+    EXPECT_EQ(b->count, 3);  // fields left alone keep the nested template's values
+    EXPECT_EQ(b->target.Get(), e->Find("A"));
+    EXPECT_EQ(e->Find("B/Model")->GetComponent<Pointer>()->label, "recoloured");
+    EXPECT_EQ(e->Find("A/Model")->GetComponent<Pointer>()->label, "inner");
+}
+
 struct BrokenCase {
     const char* label;
     const char* json;
@@ -141,6 +159,12 @@ TEST_F(TemplateTest, BrokenTemplatesNameFilePlaceAndProblem) {
         {"number past a float", R"({"components": [{"type": "Pointer", "speed": -1e39}]})", "/components/0/speed",
          "number out of range"},
         {"tree nested too deep", nullptr, "line 1", "nested deeper than"},
+        {"override of a missing component",
+         R"({"template": "Prefabs/Runner", "overrides": {"Model/Head/Pointer": {}}})",
+         "/overrides/Model~1Head~1Pointer", "has no component 'Model/Head/Pointer'"},
+        {"override of an unknown field", R"({"template": "Prefabs/Runner", "overrides": {"Pointer": {"sped": 1}}})",
+         "/overrides/Pointer/sped", "unknown field 'sped'"},
+        {"overrides without a template", R"({"overrides": {}})", "/overrides", "template instance only"},
     };
     std::string deepTree;
     for (int i = 0; i < 20000; ++i) deepTree += R"({"children": [)";
