@@ -22,6 +22,8 @@ struct ParsedTrack {
     explicit ParsedTrack(const std::string& json) {
         ok = TrackParser::Parse(nlohmann::json::parse(json), track, errors);
         track.name = "Tracks/Test";
+        // A broken track is never built, as the loader never builds one.
+        if (!ok) return;
         geometry = std::make_unique<TrackGeometry>(track);
         lanes = std::make_unique<TrackLanes>(track, *geometry);
     }
