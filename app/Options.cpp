@@ -1,16 +1,24 @@
 #include "Options.h"
 
+#include "engine/platform/WebAddress.h"
+
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+// Headless runs count frames in an int at 60 per second.
+constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60.0;
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -24,20 +32,36 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--check-content") o.checkContent = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir takes a folder, not an empty text";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--api-base") {
             if (!value(o.apiBase)) return false;
+            if (std::string problem = wisp::WebAddressProblem(o.apiBase); !problem.empty()) {
+                error = "--api-base takes an http or https address with a host, not '" + o.apiBase + "': " + problem;
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v)) return false;
@@ -49,8 +73,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, s) || s < 0) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                        ", not '" + v + "'";
                 return false;
             }
             o.seconds = s;
@@ -66,6 +91,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: it cannot be used with --headless";
+        return false;
     }
     return true;
 }
@@ -83,8 +112,10 @@ Options:
   --seed N            seed every random draw of the run
   --data-dir DIR      keep preferences and logs in DIR (also $WISPRUN_DATA_DIR)
   --dev               test build: debug screens and test ads
-  --api-base URL      send analytics to another publisher API base address
+  --api-base URL      post analytics to the publisher API at URL (also $WISPRUN_API_BASE);
+                      without one, session documents are kept unsent
   --screenshot FILE   render the frames given with --frames and write a PNG
+  --trace FILE        write the game's events to FILE, one JSON object per line
   --scene PATH        start another scene of content/ (developers)
   --check-content     check every file of content/; exit status 1 if anything is broken
   --version           print the version

@@ -8,7 +8,7 @@
 struct Options {
     bool headless = false;
     std::optional<int> frames;
-    std::optional<double> seconds; // virtual seconds, headless
+    std::optional<double> seconds;  // virtual seconds, headless
     std::optional<uint32_t> seed;
     std::string dataDir;
     bool dev = false;
@@ -16,9 +16,10 @@ struct Options {
     bool autopilot = false;
     bool version = false;
     bool help = false;
-    std::string scene = "Scenes/Sandbox";
+    std::string scene = "Scenes/Game";
     std::string apiBase;
     std::string screenshot;
+    std::string trace;  // event trace file, none when empty
 };
 
 // Parses argv; on a bad option returns false and sets `error`.

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "game/run/Trace.h"
 
 #include <chrono>
 #include <cstdio>
@@ -56,7 +57,7 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -77,13 +78,17 @@ int main(int argc, char** argv) {
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     Log::SetFile((DataFolder::Path() / "wisprun.log").string());
-    Random::Seed(options.seed ? *options.seed
-                              : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!options.trace.empty() && !Trace::Open(options.trace)) return 1;
+    Random::Seed(options.seed ? *options.seed : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!options.headless) {
         std::string reason;
         if (DesktopPlayer::Available(reason)) {
             if (std::optional<int> status = DesktopPlayer::Run(options)) return *status;
             reason = "the window could not be opened";
+        }
+        if (!options.screenshot.empty()) {
+            std::cerr << "wisprun: --screenshot needs a window: " << reason << "\n";
+            return 1;
         }
         std::cout << "wisprun: " << reason << "; running headless\n";
     }

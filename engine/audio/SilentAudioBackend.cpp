@@ -8,6 +8,7 @@
 namespace wisp {
 
 SilentAudioBackend::SilentAudioBackend(Clock clock) : _clock(std::move(clock)) {
+    _voices.reserve(kVoicesReserved);
     if (!_clock)
         _clock = [] {
             Engine* engine = Engine::Current();
@@ -96,4 +97,4 @@ void SilentAudioBackend::SetListener(const Vec3& position, const Quat&) { _liste
 
 void SilentAudioBackend::Update() { Sync(); }
 
-} // namespace wisp
+}  // namespace wisp

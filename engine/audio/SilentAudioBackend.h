@@ -20,7 +20,7 @@ public:
         std::shared_ptr<AudioClip> clip;
         VoiceMix mix;
         VoiceState state;
-        double time; // seconds into the clip
+        double time;  // seconds into the clip
     };
 
     explicit SilentAudioBackend(Clock clock = nullptr);
@@ -45,6 +45,8 @@ public:
     Vec3 listenerPosition() const { return _listenerPosition; }
 
 private:
+    // Room for the voices of a busy scene, so steady play allocates nothing.
+    static constexpr size_t kVoicesReserved = 64;
     // Brings every voice up to the clock, dropping the ones that ended.
     void Sync() const;
     Voice* FindMutable(VoiceId voice);
@@ -57,4 +59,4 @@ private:
     Vec3 _listenerPosition{0};
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -8,29 +8,30 @@ namespace {
 struct Entry {
     std::type_index type;
     TypeRegistry::Builder build;
-    std::unique_ptr<TypeInfo> info; // built on first use, so bases may register in any order
+    std::unique_ptr<TypeInfo> info;  // built on first use, so bases may register in any order
     bool building = false;
 };
 
-std::map<std::string, Entry>& Entries() {
-    static std::map<std::string, Entry> entries;
+// Transparent comparison: lookups by a type's name build no string.
+std::map<std::string, Entry, std::less<>>& Entries() {
+    static std::map<std::string, Entry, std::less<>> entries;
     return entries;
 }
 
-} // namespace
+}  // namespace
 
 void TypeRegistry::Add(const std::string& name, std::type_index type, Builder build) {
     Entries().insert_or_assign(name, Entry{type, std::move(build), nullptr, false});
 }
 
-TypeInfo* TypeRegistry::Build(const std::string& name) {
+TypeInfo* TypeRegistry::Build(std::string_view name) {
     auto it = Entries().find(name);
     if (it == Entries().end()) return nullptr;
     Entry& e = it->second;
     if (!e.info && !e.building) {
         e.building = true;
         auto info = std::make_unique<TypeInfo>();
-        info->name = name;
+        info->name = std::string(name);
         info->type = e.type;
         e.build(*info);
         e.info = std::move(info);
@@ -39,7 +40,7 @@ TypeInfo* TypeRegistry::Build(const std::string& name) {
     return e.info.get();
 }
 
-const TypeInfo* TypeRegistry::Find(const std::string& name) { return Build(name); }
+const TypeInfo* TypeRegistry::Find(std::string_view name) { return Build(name); }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
     for (auto& [name, e] : Entries())
@@ -81,13 +82,18 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
 namespace reflect {
 
 std::string ReadFloats(const Json& v, float* out, int n, const char* what) {
-    if (!v.is_array() || int(v.size()) != n)
-        return "expected an array of " + std::to_string(n) + " " + what;
+    if (!v.is_array() || int(v.size()) != n) return "expected an array of " + std::to_string(n) + " " + what;
     for (int i = 0; i < n; ++i) {
         if (!v[size_t(i)].is_number()) return "expected an array of " + std::to_string(n) + " " + what;
+        if (!FloatFits(v[size_t(i)])) return "number out of range";
         out[i] = v[size_t(i)].get<float>();
     }
     return "";
+}
+
+bool FloatFits(const Json& v) {
+    double d = v.get<double>();
+    return d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max());
 }
 
 std::string ParseReference(const Json& v, std::string& path) {
@@ -97,5 +103,5 @@ std::string ParseReference(const Json& v, std::string& path) {
     return "";
 }
 
-} // namespace reflect
-} // namespace wisp
+}  // namespace reflect
+}  // namespace wisp

@@ -1,5 +1,6 @@
 #include "engine/content/Template.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
@@ -8,9 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 
-#include <fstream>
+#include <charconv>
 #include <set>
-#include <sstream>
 
 namespace wisp {
 namespace fs = std::filesystem;
@@ -23,33 +23,19 @@ std::string ContentError::ToString() const {
 
 namespace {
 
+constexpr size_t kMaxTemplateNesting = 16;
+
 // Files being parsed right now, to refuse templates that include themselves.
 std::set<std::string>& LoadingFiles() {
     static std::set<std::string> files;
     return files;
 }
 
-bool ReadJson(const fs::path& file, Json& out, ContentErrors& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({file.string(), "", "cannot read the file"});
-        return false;
-    }
-    try {
-        out = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t at = what.find(" at line ");
-        std::string location = "byte " + std::to_string(e.byte);
-        if (at != std::string::npos) {
-            size_t colon = what.find(':', at);
-            location = what.substr(at + 4, colon == std::string::npos ? std::string::npos : colon - at - 4);
-        }
-        errors.push_back({file.string(), location, "invalid JSON: " + what});
-        return false;
-    }
-    return true;
+// A key as one JSON pointer token ("a/b" is "a~1b").
+std::string PointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
 }
 
 std::string JoinErrors(const ContentErrors& errors) {
@@ -58,7 +44,7 @@ std::string JoinErrors(const ContentErrors& errors) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // Builds prototypes from JSON and copies trees; a friend of Entity.
 class TemplateBuilder final : public LoadContext {
@@ -85,7 +71,7 @@ public:
     }
 
     static Entity* NewPrototype(const std::string& name, Entity* parent) {
-        if (parent) return Entity::Create(name, parent); // prototype because the parent is
+        if (parent) return Entity::Create(name, parent);  // prototype because the parent is
         return new Entity(name, true);
     }
 
@@ -165,7 +151,7 @@ private:
         }
         for (auto& [key, value] : node.items()) {
             std::string at = pointer + "/" + key;
-            if (key == "template" || key == "components" || key == "children") continue;
+            if (key == "template" || key == "components" || key == "children" || key == "overrides") continue;
             if (key == "name" && value.is_string())
                 e->SetName(value.get<std::string>());
             else if (key == "tag" && value.is_string())
@@ -188,6 +174,12 @@ private:
                 for (size_t i = 0; i < it->size(); ++i)
                     BuildComponent(*e, (*it)[i], pointer + "/components/" + std::to_string(i));
         }
+        if (auto it = node.find("overrides"); it != node.end()) {
+            if (!node.contains("template"))
+                Error(pointer + "/overrides", "overrides apply to a template instance only");
+            else
+                ReadOverrides(*e, *it, pointer + "/overrides");
+        }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array())
                 Error(pointer + "/children", "expected an array of entities");
@@ -198,8 +190,8 @@ private:
     }
 
     void ReadLayer(Entity& e, const Json& v, const std::string& at) {
-        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount)
-            e.SetLayer(v.get<int>());
+        if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+            e.SetLayer(int(v.get<int64_t>()));
         else if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0)
             e.SetLayer(Layers::NameToLayer(v.get<std::string>()));
         else
@@ -254,15 +246,51 @@ private:
         }
     }
 
+    // {"Child/Path/ComponentType": {field: value}} changes fields of components the nested
+    // template brought; "ComponentType" alone is a component of the instance's root.
+    void ReadOverrides(Entity& e, const Json& node, const std::string& pointer) {
+        if (!node.is_object()) {
+            Error(pointer, "expected an object of component paths");
+            return;
+        }
+        for (auto& [key, fields] : node.items()) {
+            std::string at = pointer + "/" + PointerToken(key);
+            size_t slash = key.rfind('/');
+            std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+            Entity* target = slash == std::string::npos ? &e : e.Find(key.substr(0, slash));
+            Component* c = nullptr;
+            if (target)
+                for (const auto& owned : target->_components)
+                    if (type == owned->TypeName()) {
+                        c = owned.get();
+                        break;
+                    }
+            const TypeInfo* info = c ? TypeRegistry::Find(type) : nullptr;
+            if (!info || !fields.is_object()) {
+                Error(at, info ? "expected an object of fields" : "the instance has no component '" + key + "'");
+                continue;
+            }
+            void* object = info->fromComponent(c);
+            for (auto& [name, value] : fields.items()) {
+                _pointer = at + "/" + name;
+                const FieldInfo* field = info->FindField(name);
+                if (!field)
+                    Error(_pointer, "unknown field '" + name + "' of component '" + type + "'");
+                else if (std::string err = field->read(object, value, *this); !err.empty())
+                    Error(_pointer, "field '" + name + "' (" + field->typeName + "): " + err);
+            }
+        }
+    }
+
     void ResolveReferences(Entity* root) {
         for (PendingRef& r : _refs) {
             std::string path = r.ref;
             int index = 0;
             if (size_t hash = path.find('#'); hash != std::string::npos) {
                 const std::string digits = path.substr(hash + 1);
-                index = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos
-                            ? std::stoi(digits)
-                            : -1;
+                const char* end = digits.data() + digits.size();
+                auto [stop, ec] = std::from_chars(digits.data(), end, index);
+                if (digits.empty() || ec != std::errc() || stop != end || index < 0) index = -1;
                 path = path.substr(0, hash);
             }
             Entity* target = root->Find(path);
@@ -321,7 +349,7 @@ private:
         Ref<Entity> alive(e);
         for (size_t i = 0; i < e->_components.size(); ++i) {
             engine.OnBecameActive(e->_components[i].get());
-            if (!alive) return; // destroyed by its own Awake
+            if (!alive) return;  // destroyed by its own Awake
         }
         for (size_t i = 0; i < e->_children.size(); ++i) Wake(e->_children[i], engine);
     }
@@ -340,19 +368,31 @@ std::shared_ptr<Template> Template::FromFile(const fs::path& file, ContentErrors
         errors.push_back({file.string(), "", "the template includes itself"});
         return nullptr;
     }
+    // Each level of templates inside templates is a level of recursion.
+    if (LoadingFiles().size() >= kMaxTemplateNesting) {
+        errors.push_back(
+            {file.string(), "",
+             "templates nested inside one another more than " + std::to_string(kMaxTemplateNesting) + " deep"});
+        return nullptr;
+    }
     Json json;
-    if (!ReadJson(file, json, errors)) return nullptr;
+    if (!ReadContentJson(file, json, errors)) return nullptr;
     LoadingFiles().insert(key);
-    TemplateBuilder builder(file.string(), errors);
-    Entity* root = builder.BuildRoot(json, "");
+    auto t = FromJson(json, file.string(), errors);
     LoadingFiles().erase(key);
+    return t;
+}
+
+std::shared_ptr<Template> Template::FromJson(const Json& json, const std::string& file, ContentErrors& errors) {
+    TemplateBuilder builder(file, errors);
+    Entity* root = builder.BuildRoot(json, "");
     if (!root) return nullptr;
     return TemplateBuilder::MakeTemplate(root);
 }
 
 std::shared_ptr<Scene> Scene::FromFile(const fs::path& file, ContentErrors& errors) {
     Json json;
-    if (!ReadJson(file, json, errors)) return nullptr;
+    if (!ReadContentJson(file, json, errors)) return nullptr;
     if (!json.is_object() || !json.contains("roots") || !json["roots"].is_array()) {
         errors.push_back({file.string(), "", "a scene is an object with a \"roots\" array"});
         return nullptr;
@@ -402,7 +442,7 @@ std::shared_ptr<Asset> LoadSceneAsset(const fs::path& file, std::string& error) 
 std::shared_ptr<Asset> LoadDataAsset(const fs::path& file, std::string& error) {
     ContentErrors errors;
     Json json;
-    if (!ReadJson(file, json, errors)) {
+    if (!ReadContentJson(file, json, errors)) {
         error = JoinErrors(errors);
         return nullptr;
     }
@@ -443,7 +483,7 @@ const bool g_registered = [] {
     Resources::RegisterLoader<Asset>({".asset.json"}, LoadDataAsset);
     return true;
 }();
-} // namespace
+}  // namespace
 
 bool SceneManager::LoadScene(const std::string& path) {
     std::string error;
@@ -457,4 +497,4 @@ bool SceneManager::LoadScene(const std::string& path) {
 
 const std::string& SceneManager::ActiveSceneName() { return g_activeScene; }
 
-} // namespace wisp
+}  // namespace wisp

@@ -51,13 +51,14 @@ public:
     void TimeScaleOff();
     void TimeScaleOn();
     // The privacy entry point: the consent form in the GDPR region, the privacy page elsewhere.
+    // The answer on the form is kept and passed on to attribution.
     void DisplayGDPR();
     std::string GetAppTrackingStatus() const { return ""; }
     // "[Vantor - Ads] " + message.
     static void DebugLogError(const std::string& message);
-    std::string GetInterstitialKey() const;
-    std::string GetRewardedKey() const;
-    std::string GetBannerKey() const;
+    const std::string& GetInterstitialKey() const;
+    const std::string& GetRewardedKey() const;
+    const std::string& GetBannerKey() const;
 
     // Interstitials. `action` runs exactly once: at once (returning false) when no ad is shown,
     // otherwise when the ad closes or fails to display. The first request of a run only arms.
@@ -84,14 +85,13 @@ public:
     void Update() override;
 
 private:
-    template <class... A>
-    void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
     void RunLater(float seconds, std::function<void()> action);
     // Runs a caller's end callback for an ad of `format`; what it throws is logged, and the ad flow goes on.
     static void RunEndCallback(const char* format, const std::function<void()>& callback);
     void PauseMusic();
     void UnPauseMusic();
     void SetActive(const wisp::Ref<wisp::Image>& image, bool active);
+    void KeepConsent(bool consent);
     void ApplyBannerBackground(bool transparent);
     bool RewardedResetDelay() const;
 
@@ -102,6 +102,8 @@ private:
     void InitializeInterstitialAds();
     void LoadInterstitial();
     void _ShowInterstitial();
+    // Why a request shows no ad now, for the log.
+    std::string InterstitialNotShownReason(bool ignoreDelay) const;
     void CompleteInterstitial();
     void OnInterstitialLoadFailed(const std::string& adUnitId, const wisp::AdError& error);
     void OnInterstitialDisplayFailed(const std::string& adUnitId, const wisp::AdError& error, const wisp::AdInfo& info);
@@ -125,6 +127,8 @@ private:
     void OnBannerClicked(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerLoaded(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerRevenuePaid(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerCovered(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerUncovered(const std::string& adUnitId, const wisp::AdInfo& info);
 
     bool _rewardedVisible = false;
     bool _interstitialVisible = false;
@@ -144,11 +148,3 @@ private:
     float _onDisplayTimeScale = 0;
     std::map<std::string, double> _tooSmallRevenuesRR;
 };
-
-// Handlers run only while the manager is live.
-template <class... A>
-void AdsManager::Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...)) {
-    event.Add([self = wisp::Ref<AdsManager>(this), handler](A... args) {
-        if (AdsManager* ads = self.Get()) (ads->*handler)(args...);
-    });
-}

@@ -3,14 +3,20 @@
 // quitting): the games played, counted events, paid ad impressions, frame rates and load time,
 // with the device and game identity, and posts it as one JSON document to the games API when
 // the session ends. A document the server has not accepted waits in the SessionOutbox and is
-// sent again at the next session start and after every accepted one.
+// sent again at the next session start and after every accepted one; while no API base is set,
+// every document waits there.
 #include "engine/content/Reflection.h"
+#include "engine/sdk/AdTypes.h"
 #include "kit/core/BaseManager.h"
 #include "kit/services/AnalyticsData.h"
 
 #include <optional>
 #include <set>
 #include <string>
+
+namespace wisp {
+class HttpRequest;
+}
 
 class AnalyticsManager : public BaseManager {
 public:
@@ -43,6 +49,10 @@ public:
     void AddRewardedAdData(const AdData& ad) { GetSession().ads_rewarded.push_back(ad); }
     void AddBannerAdData(const AdData& ad) { GetSession().ads_banner.push_back(ad); }
     void AddInappAdAdData(const AdData& ad) { GetSession().ads_inapp.push_back(ad); }
+    // What the ads manager reports through the hub, by format.
+    void OnAdShown(wisp::AdFormat format);
+    void OnAdClicked(wisp::AdFormat format);
+    void OnAdRevenuePaid(wisp::AdFormat format, const AdData& ad);
 
     // The open session, created when there is none.
     SessionData& GetSession();
@@ -71,7 +81,7 @@ public:
 
 private:
     static double GameClock();
-    void OnPosted(const std::string& key, bool accepted);
+    void OnPosted(const std::string& key, const wisp::HttpRequest& request);
 
     bool _onStart = false;
     AppData _appData;

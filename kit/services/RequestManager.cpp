@@ -38,17 +38,24 @@ std::string RequestManager::GetGameKey() const { return ksManager()->ksConfig->g
 
 std::string RequestManager::GetGameVersion() { return Application::Get().version(); }
 
-std::string RequestManager::GetGameAbTesting() const { return ksManager()->abTestingManager->GetPlayerSample(); }
+std::string RequestManager::GetGameAbTesting() const {
+    ABTestingManager* ab = ksManager()->abTestingManager.Get();
+    return ab ? ab->GetPlayerSample() : "";
+}
 
 std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
     const std::string base = DEV_MODE && !prod ? URL_DEV() : URL_PROD();
     return base + std::to_string(VERSION) + "/" + path;
 }
 
-void RequestManager::SendPost(const std::string& uri, const std::string& data, OnComplete action) {
+bool RequestManager::HasApiBase() { return !(DEV_MODE ? URL_DEV() : URL_PROD()).empty(); }
+
+std::shared_ptr<HttpRequest> RequestManager::SendPost(const std::string& uri, const std::string& data,
+                                                      OnComplete action) {
     auto request = Http::Get().Post(uri, data, {{"Content-Type", "application/json"}});
-    if (action) _requests.emplace_back(std::move(request), std::move(action));
+    if (action) _requests.emplace_back(request, std::move(action));
     DebugLog("[POST] " + uri + " = " + data);
+    return request;
 }
 
 void RequestManager::DebugLog(const std::string& message) const {
@@ -56,9 +63,17 @@ void RequestManager::DebugLog(const std::string& message) const {
     if (config && config->HasLog(KSLogCategories::GURequests)) Log::Info("[Vantor - Request]" + message);
 }
 
+void RequestManager::DebugLogFailure(const HttpRequest& request) const {
+    DebugLog("[HttpRequest][ERROR] " + request.url() + " " + request.errorText());
+}
+
 void RequestManager::Awake() { ksManager()->requestManager = this; }
 
 void RequestManager::Start() {
+    if (!HasApiBase())
+        Log::Warning(
+            "[Vantor - Request] No publisher API address is set (--api-base or WISPRUN_API_BASE): "
+            "session documents are kept to be sent once one is");
     AdvertisingId::Get().Request([self = Ref<RequestManager>(this)](const AdvertisingIdAnswer& answer) {
         if (!self || answer.id.empty()) return;
         self->ksManager()->dataManager->SetAdvertisingId(answer.id);
@@ -75,7 +90,7 @@ void RequestManager::Update() {
             action(request->responseText());
         } else {
             action(std::nullopt);
-            DebugLog("[HttpRequest][ERROR] " + request->url() + " " + request->errorText());
+            DebugLogFailure(*request);
         }
         return;
     }

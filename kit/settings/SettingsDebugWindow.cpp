@@ -10,6 +10,7 @@
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/ABTestingManager.h"
+#include "kit/services/SessionOutbox.h"
 #include "kit/settings/SettingManager.h"
 #include "kit/settings/SettingsWindow.h"
 
@@ -61,10 +62,14 @@ void SettingsDebugWindow::Init() {
 
 void SettingsDebugWindow::WireAccessPrompt() {
     bPwdCancel->onClick.Add([this] { entity().SetActive(false); });
-    pwdInput->onValueChanged.Add([this](const std::string&) { pwdInput->SetTextColor(kTextBlack); });
+    pwdInput->onValueChanged.Add([this](const std::string&) {
+        pwdInput->SetTextColor(kTextBlack);
+        ShowPasswordError(false);
+    });
     bPwdOk->onClick.Add([this] {
         if (!IsPasswordValid()) {
             pwdInput->SetTextColor(kTextRed);
+            ShowPasswordError(true);
             return;
         }
         Hub().dataManager->SetDebugWindowOpened(true);
@@ -85,8 +90,11 @@ void SettingsDebugWindow::WireSampleChooser() {
     bChooseAB->onClick.Add([this] { abInputWindow->SetActive(true); });
     bAbCancel->onClick.Add([this] { abInputWindow->SetActive(false); });
     bAbOk->onClick.Add([this] {
-        // The next launch starts as a fresh install, in the chosen sample.
+        // The next launch starts as a fresh install, in the chosen sample. Unsent session
+        // documents are no setting of the player's: they survive the wipe.
+        std::string outbox = ks::ADataManager::GetString(SessionOutbox::OUTBOX, "");
         ks::ADataManager::DeleteAll(true);
+        if (!outbox.empty()) ks::ADataManager::SetString(SessionOutbox::OUTBOX, outbox);
         Hub().dataManager->SetPlayerSample(Hub().abTestingManager->ConvertSample(abDropdown->selectedText(), false));
         Application::Get().Quit();
     });
@@ -106,6 +114,20 @@ void SettingsDebugWindow::Reset() {
     cheatsWindow->SetActive(opened);
     abInputWindow->SetActive(false);
     customInputWindow->SetActive(false);
+    ShowPasswordError(false);
+}
+
+void SettingsDebugWindow::ShowPasswordError(bool show) {
+    if (pwdError) pwdError->SetActive(show);
+}
+
+void SettingsDebugWindow::Back() {
+    if (customInputWindow->activeSelf())
+        customInputWindow->SetActive(false);
+    else if (abInputWindow->activeSelf())
+        abInputWindow->SetActive(false);
+    else
+        entity().SetActive(false);
 }
 
 bool SettingsDebugWindow::IsPasswordValid() const {
@@ -162,6 +184,6 @@ bool SettingsDebugWindow::ParseDecimal(const std::string& text, float& value) {
     return true;
 }
 
-WISP_FIELDS(SettingsDebugWindow, pwdPopup, pwdInput, bPwdCancel, bPwdOk, cheatsWindow, bClose, pfDebugButton,
+WISP_FIELDS(SettingsDebugWindow, pwdPopup, pwdInput, pwdError, bPwdCancel, bPwdOk, cheatsWindow, bClose, pfDebugButton,
             cheatsContent, bMaxDebugger, bChooseAB, abInputWindow, abDropdown, bAbCancel, bAbOk, customInputWindow,
             customInput, bInputCancel, bInputOk)

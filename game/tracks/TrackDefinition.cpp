@@ -1,0 +1,21 @@
+#include "game/tracks/TrackDefinition.h"
+
+const char* LaneName(Lane lane) {
+    switch (lane) {
+        case Lane::Player:
+            return "player";
+        case Lane::AI1:
+            return "AI1";
+        case Lane::AI2:
+            return "AI2";
+    }
+    return "";
+}
+
+float TrackDefinition::Length() const {
+    float total = 0;
+    for (const TrackSegment& s : segments) total += s.length;
+    return total;
+}
+
+float TrackDefinition::FinishDistance() const { return finishAt > 0 ? finishAt : Length() - 5; }
