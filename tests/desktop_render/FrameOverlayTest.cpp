@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/run/Game.h"
 
 #include <SDL.h>
 
@@ -79,12 +80,23 @@ TEST(FrameOverlayPlacementTest, SmallControlsInsideTheReadoutCount) {
     EXPECT_EQ(spot.position, Vec2(392, 58));
 }
 
-class FrameOverlayTest : public WindowFixture {};
+class FrameOverlayTest : public WindowFixture {
+protected:
+    // F3 pressed and a few frames drawn (ImGui sizes a new window on its first frames).
+    const OverlaySpot& ShowStats() {
+        render->SetFrameStats(&stats);
+        SDL_Event f3{};
+        f3.type = SDL_KEYDOWN;
+        f3.key.keysym.sym = SDLK_F3;
+        render->developerOverlay()->OnEvent(f3);
+        for (int i = 0; i < 3; ++i) engine->Step();
+        return render->developerOverlay()->statsSpot();
+    }
+    FrameStats stats;
+};
 
 TEST_F(FrameOverlayTest, TheReadoutLeavesAButtonUnderTheStatusAreaInView) {
     ASSERT_TRUE(render->developerOverlay());
-    FrameStats stats;
-    render->SetFrameStats(&stats);
     Entity* eye = Entity::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->AddComponent<Camera>()->clearColor = {0.1f, 0.2f, 0.3f, 1};
@@ -99,13 +111,7 @@ TEST_F(FrameOverlayTest, TheReadoutLeavesAButtonUnderTheStatusAreaInView) {
     back->AddComponent<Image>()->color = colors::Red;
     back->AddComponent<Button>();
 
-    SDL_Event f3{};
-    f3.type = SDL_KEYDOWN;
-    f3.key.keysym.sym = SDLK_F3;
-    render->developerOverlay()->OnEvent(f3);
-    for (int i = 0; i < 3; ++i) engine->Step();  // ImGui sizes a new window on its first frames
-
-    const OverlaySpot& spot = render->developerOverlay()->statsSpot();
+    const OverlaySpot& spot = ShowStats();
     EXPECT_FALSE(spot.panel);
     EXPECT_GT(spot.position.x, 270) << "the readout went over the button";
     // The button's inside (its rounded corners aside) is all red: nothing drawn over it.
@@ -116,6 +122,17 @@ TEST_F(FrameOverlayTest, TheReadoutLeavesAButtonUnderTheStatusAreaInView) {
     auto clear = [](const Color& c) { return std::abs(c.b - 0.3f) < 0.02f && std::abs(c.g - 0.2f) < 0.02f; };
     EXPECT_LT(Count(x, top - 20, x + 100, top, clear), 100 * 20 / 2);
     EXPECT_FALSE(render->developerOverlay()->capturesMouse());
+}
+
+// During a run the game's Back and Skip buttons hold both top corners.
+TEST_F(FrameOverlayTest, DuringARunTheReadoutKeepsClearOfBackAndSkip) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    KSBehaviour::GAME->SetState(States::Playing);
+    const OverlaySpot& spot = ShowStats();
+    EXPECT_FALSE(spot.panel);
+    EXPECT_EQ(spot.position.x, FrameOverlayPlacement::kMargin);
+    EXPECT_GT(spot.position.y, 300) << "clear of the Back button";
 }
 
 }  // namespace

@@ -1,6 +1,44 @@
 #include "WindowFixture.h"
 
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/sdk/LocalAnalyticsSdk.h"
+#include "game/run/Game.h"
+#include "kit/core/KSConfig.h"
+#include "kit/core/KSManager.h"
+
 #include <epoxy/gl.h>
+
+#include <filesystem>
+
+void WindowFixture::TearDown() {
+    if (engine && !_gameFolder.empty()) engine->Quit();
+    engine.reset();  // its GPU objects go while the context lives
+    window.reset();
+    if (!_gameFolder.empty()) {
+        wisp::Preferences::Close();
+        wisp::Resources::ClearCache();
+        std::filesystem::remove_all(_gameFolder);
+    }
+}
+
+void WindowFixture::StartGame() {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / "wisp_desktop_render_game";
+    fs::remove_all(folder);
+    _gameFolder = folder.string();
+    wisp::Preferences::Open(folder);
+    wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(wisp::ApplicationOptions{}));
+    wisp::AnalyticsSdk::Install(std::make_unique<wisp::LocalAnalyticsSdk>(folder / "analytics.jsonl"));
+    wisp::Resources::Load<KSConfig>("KSConfigData")->AndroidBanner.clear();
+    KSBootstrapper::ExecuteKSManager();
+    engine->Step();
+    ASSERT_TRUE(wisp::SceneManager::LoadScene("Scenes/Game"));
+    engine->RunFrames(240);
+    ASSERT_EQ(KSBehaviour::GAME->state(), States::Home);
+}
 
 wisp::Color WindowFixture::Pixel(int x, int y) const { return Region(x, y, x + 1, y + 1).front(); }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class WindowFixture : public testing::Test {
@@ -30,10 +31,11 @@ protected:
         ASSERT_TRUE(system) << error;
         render = engine->AddSystem(std::move(system));
     }
-    void TearDown() override {
-        engine.reset();  // its GPU objects go while the context lives
-        window.reset();
-    }
+    void TearDown() override;
+
+    // The kit and the game scene, run until Home is built, with its preferences in a fresh
+    // folder. The banner stays off: the local ad network writes its texts anew every frame.
+    void StartGame();
 
     // A drawable pixel (x right, y up from the bottom) of the frame drawn last, before it is shown.
     wisp::Color Pixel(int x, int y) const;
@@ -49,4 +51,7 @@ protected:
     std::unique_ptr<wisp::Window> window;
     std::unique_ptr<wisp::Engine> engine;
     wisp::DesktopRenderSystem* render = nullptr;
+
+private:
+    std::string _gameFolder;
 };
