@@ -27,7 +27,21 @@ bool JsonParses(const fs::path& file, ContentErrors& errors) {
     }
     return true;
 }
-} // namespace
+
+std::vector<ContentChecker::SceneRule>& SceneRules() {
+    static std::vector<ContentChecker::SceneRule> rules;
+    return rules;
+}
+}  // namespace
+
+void ContentChecker::AddSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
+
+std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) {
+    std::vector<std::string> problems;
+    for (const SceneRule& rule : SceneRules())
+        for (std::string& p : rule(scene)) problems.push_back(std::move(p));
+    return problems;
+}
 
 ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     ContentErrors errors;
@@ -52,7 +66,8 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         if (EndsWith(name, ".template.json")) {
             Template::FromFile(file, errors);
         } else if (EndsWith(name, ".scene.json")) {
-            Scene::FromFile(file, errors);
+            if (auto scene = Scene::FromFile(file, errors))
+                for (std::string& problem : CheckScene(*scene)) errors.push_back({file.string(), "", problem});
         } else {
             std::type_index type = typeid(void);
             std::string ext;
@@ -68,4 +83,4 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     return errors;
 }
 
-} // namespace wisp
+}  // namespace wisp

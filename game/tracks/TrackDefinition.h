@@ -52,7 +52,8 @@ struct TrackSettings {
     std::vector<int> excludedBonus;
     std::string playerCharacter = "Characters/Ghost";
     std::string rivals[2] = {"Characters/Rival", "Characters/Rival2"};
-    // Names of objects the map refers to (SAVE maps: the attacker and the camera animation).
+    // Objects the map refers to, as "Name" or "Name/Child/Path" (SAVE maps: the attacker's
+    // animator and the camera animation).
     std::string characterAnimator;
     std::string camAnim;
 };

@@ -10,6 +10,8 @@ constexpr float kDegToRad = float(M_PI) / 180.0f;
 constexpr float kMaxPieceTurn = 7.5f;  // degrees per box on curves
 constexpr float kMaxPieceLength = 2.0f;
 constexpr float kEdgeLineWidth = 0.18f;
+// Neighbouring boxes overlap a little: a ray probing exactly at a seam still finds ground.
+constexpr float kSeamOverlap = 0.02f;
 constexpr float kGapZoneTop = -0.6f; // below the surface's underside: touching an edge is not falling
 constexpr float kGapZoneHeight = 1.0f;
 constexpr float kFloorTop = -3.0f;
@@ -106,7 +108,7 @@ void TrackGeometry::AddBand(std::vector<TrackBox>& out, int segment, float from,
         TrackBox box;
         box.center = pose.Lateral(mid) + Vec3(0, top - height / 2, 0);
         box.yaw = pose.heading;
-        box.size = {width, height, length};
+        box.size = {width, height, length + kSeamOverlap};
         box.segment = segment;
         box.alternate = stripes && int(std::floor(centreDistance / kStripeLength)) % 2 == 1;
         out.push_back(box);

@@ -81,7 +81,7 @@ void TrackLanes::DodgeGaps(Lane lane) {
         if (!blocked) continue;
         float half = seg.width / 2;
         float left = seg.gapFrom - kMargin, right = seg.gapTo + kMargin;
-        bool leftFits = left >= -half + kMargin, rightFits = right <= half - kMargin;
+        bool leftFits = left >= -half + kMargin - 0.001f, rightFits = right <= half - kMargin + 0.001f;
         if (!leftFits && !rightFits) {
             _errors.push_back("segment " + std::to_string(i + 1) + ": the gap leaves no room for lane " +
                               LaneName(lane) + " (keep " + Distance(2 * kMargin) + " units free beside it)");

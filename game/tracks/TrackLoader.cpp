@@ -4,6 +4,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "game/characters/Character.h"
+#include "game/run/End.h"
 #include "game/run/Map.h"
 #include "game/tracks/TrackGeometry.h"
 #include "game/tracks/TrackLanes.h"
@@ -30,14 +32,17 @@ std::string ResourcePath(const std::filesystem::path& file) {
     return rel;
 }
 
-bool ReadKinds(TrackObjectKinds& kinds, std::vector<std::string>& errors) {
+void ReadKinds(TrackObjectKinds& kinds, std::vector<std::string>& errors) {
     std::string error;
     auto text = Resources::Load<TextAsset>(TrackLoader::kObjectKindsPath, &error);
-    if (!text) return true; // no table: a track without objects still loads
+    if (!text) {
+        errors.push_back(error);
+        return;
+    }
     Json json = Json::parse(text->text, nullptr, false);
     if (!json.is_object()) {
         errors.push_back(std::string(TrackLoader::kObjectKindsPath) + ": expected {\"kind\": {\"template\": path}}");
-        return false;
+        return;
     }
     for (auto& [name, entry] : json.items()) {
         if (!entry.is_object() || !entry.contains("template") || !entry["template"].is_string()) {
@@ -48,7 +53,6 @@ bool ReadKinds(TrackObjectKinds& kinds, std::vector<std::string>& errors) {
         if (entry.contains("parent") && entry["parent"] == "Boosts") kind.parent = "Boosts";
         kinds[name] = kind;
     }
-    return true;
 }
 
 std::string Join(const std::string& track, const std::vector<std::string>& errors) {
@@ -84,7 +88,7 @@ std::shared_ptr<Template> TrackLoader::Load(const std::filesystem::path& file, s
     TrackLanes lanes(track, geometry);
     errors = lanes.errors();
     TrackObjectKinds kinds;
-    ReadKinds(kinds, errors);
+    if (!track.objects.empty()) ReadKinds(kinds, errors);
     Json level = TrackTemplateWriter::Write(track, geometry, lanes, kinds, errors);
     if (!errors.empty()) {
         error = Join(track.name, errors);

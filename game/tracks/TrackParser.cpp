@@ -270,7 +270,9 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
         if (track.objects[i].at < 0 || track.objects[i].at > length)
             errors.push_back("object " + std::to_string(i + 1) + ": at lies outside the track (0 to " +
                              std::to_string(int(length)) + ")");
-    auto named = [&](const std::string& name) {
+    // "Object" or "Object/Child/Path": the first part names an object.
+    auto named = [&](const std::string& path) {
+        std::string name = path.substr(0, path.find('/'));
         for (const TrackObject& o : track.objects)
             if (o.name == name) return true;
         return false;

@@ -2,6 +2,23 @@
 // Reads a designer's track description into a TrackDefinition. Every problem is reported as
 // one line naming where it is ("segment 4: width must be > 0"); segments and objects count
 // from 1, as a designer reads the file.
+//
+//   {"theme": "Meadow", "width": 4, "rails": "both",             defaults for every segment
+//    "spawnAt": 2, "finishAt": 60,                               finish: 5 before the end if left out
+//    "segments": [{"length": 12},                                 a straight
+//                 {"turn": 90, "radius": 8, "rails": "none"},     a curve, positive turns right
+//                 {"length": 4, "width": 3.5, "gap": [-1.75, 0]}], no ground between two offsets
+//    "lanes": {"player": 0, "AI1": [[0, -1], [30, -0.5]], "AI2": 1.2},  lateral offsets by distance
+//    "objects": [{"kind": "portal", "name": "P1", "at": 20, "offset": -1, "yaw": 0,
+//                 "racingLine": true, "overrides": {"Portal": {"type": 2}}}],
+//    "map": {"hasIA": true, "distanceAIToTarget": 1, "characterDoNotDie": false,
+//            "specialMapType": "NONE", "excludedBonus": ["Giant"], "playerCharacter": "Characters/Ghost",
+//            "rivals": ["Characters/Rival", "Characters/Rival2"],
+//            "characterAnimator": "Scene/Attacker", "camAnim": "Scene/Cam"}}
+//
+// Offsets are in world units across the track, negative to the left. Object kinds map to
+// templates in Tracks/ObjectKinds.json. Lanes left out take the middle (player) and 0.3 of the
+// width to each side (rivals); every lane is moved around gaps on its own.
 #include "game/tracks/TrackDefinition.h"
 
 #include <nlohmann/json_fwd.hpp>

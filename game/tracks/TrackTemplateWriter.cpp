@@ -232,7 +232,7 @@ private:
                 Json island = Entity("Island" + std::to_string(++n), {at.x, kWaterLevel, at.z}, dice.Next() * 360);
                 float size = 1.6f + dice.Next() * 1.6f;
                 island["children"] = Json::array({Piece("Sand", "cylinder", _materials + "Sand", {0, 0, 0},
-                                                        {size * 2, 0.3f, size * 2})});
+                                                        {size * 1.4f, 0.3f, size * 1.4f})});
                 Json& parts = island["children"];
                 if (roll < 0.55f) {
                     float h = 1.2f + dice.Next() * 1.5f;

@@ -65,7 +65,7 @@ TEST_F(ProgressTest, DifficultyCountsTheExtremesOnEveryCall) {
 }
 
 TEST(RecordText, SecondsAsMinutesSecondsHundredths) {
-    const std::pair<float, const char*> cases[] = {
-        {75.5f, "01:15:50"}, {59.5f, "00:59:50"}, {0.07f, "00:00:07"}, {600, "10:00:00"}, {0, "00:00:00"}, {-2, "00:00:00"}};
+    const std::pair<float, const char*> cases[] = {{75.5f, "01:15:50"}, {59.5f, "00:59:50"}, {0.07f, "00:00:07"},
+                                                   {600, "10:00:00"},   {0, "00:00:00"},     {-2, "00:00:00"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(MenuSpecialMapRecord::GetBestScoreText(seconds), text) << seconds;
 }

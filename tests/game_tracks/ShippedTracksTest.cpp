@@ -1,0 +1,99 @@
+// The tracks the game ships: all of them expand into whole levels a runner can run.
+#include "engine/animation/Animator.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "game/animation/CharacterAnimator.h"
+#include "game/characters/Character.h"
+#include "game/run/End.h"
+#include "game/run/Map.h"
+#include "game/run/RacingLine.h"
+#include "game/tracks/TrackLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace wisp;
+
+namespace {
+
+std::string LevelName(int i) { return std::string("Tracks/Level") + (i < 10 ? "0" : "") + std::to_string(i); }
+
+std::vector<std::string> AllTracks() {
+    std::vector<std::string> all = {"Tracks/Tutorial", "Tracks/SpecialRun", "Tracks/SpecialSave"};
+    for (int i = 1; i <= 12; ++i) all.push_back(LevelName(i));
+    return all;
+}
+
+TEST(ShippedTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
+    EXPECT_EQ(Resources::LoadAll<Template>("Tracks").size(), AllTracks().size());
+    for (const std::string& path : AllTracks()) {
+        SCOPED_TRACE(path);
+        Engine engine;
+        std::string error;
+        auto level = Resources::Load<Template>(path, &error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_TRUE(TrackLoader::CheckLevel(*level).empty());
+        Entity* e = Instantiate(*level);
+        for (const char* rival : {"AI1", "AI2"})
+            if (Entity* r = e->Find(rival)) r->SetActive(false); // they need the game to run
+        engine.Step(Time::kFixedDeltaTime);
+        RacingLine* line = e->GetComponent<RacingLine>();
+        ASSERT_TRUE(line && line->Count() > 10);
+        for (size_t i = 0; i < line->Count(); ++i)
+            ASSERT_TRUE(Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f,
+                                         Layers::Mask({"Ground"})))
+                << "point " << i;
+        // The line ends past the finish.
+        Transform& finish = e->GetComponent<Map>()->end()->transform();
+        EXPECT_GT(glm::dot(line->WorldPoint(line->Count() - 1) - finish.position(), finish.forward()), 2.0f);
+    }
+}
+
+TEST(ShippedTracksTest, TheTutorialIsAloneAndRegularTracksGrowHarder) {
+    auto map = [](const std::string& path) { return Resources::Load<Template>(path)->root().GetComponent<Map>(); };
+    EXPECT_FALSE(map("Tracks/Tutorial")->hasIA);
+    float previousLength = 0;
+    for (int i = 1; i <= 12; ++i) {
+        SCOPED_TRACE(LevelName(i));
+        Map* m = map(LevelName(i));
+        EXPECT_TRUE(m->hasIA);
+        EXPECT_EQ(m->specialMapType, SpecialMapType::NONE);
+        ASSERT_TRUE(m->AI1 && m->AI2);
+        EXPECT_EQ(m->AI1->entity().tag(), "AI");
+        EXPECT_EQ(m->playerCharacter->path(), "Characters/Ghost");
+        RacingLine* line = Resources::Load<Template>(LevelName(i))->root().GetComponent<RacingLine>();
+        float length = float(line->Count());
+        EXPECT_GE(length, previousLength - 8) << "a level much shorter than the one before";
+        previousLength = length;
+    }
+}
+
+TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
+    Engine engine;
+    Map* run = Resources::Load<Template>("Tracks/SpecialRun")->root().GetComponent<Map>();
+    EXPECT_EQ(run->specialMapType, SpecialMapType::RUN);
+    Entity* save = Instantiate(*Resources::Load<Template>("Tracks/SpecialSave"));
+    Map* map = save->GetComponent<Map>();
+    EXPECT_EQ(map->specialMapType, SpecialMapType::SAVE);
+    ASSERT_TRUE(map->characterAnimator);
+    EXPECT_TRUE(map->characterAnimator->characterAnimator);
+    ASSERT_TRUE(map->characterAnimator->rbPunch);
+    EXPECT_FALSE(map->characterAnimator->rbPunch->isKinematic()); // the attack throws it
+    ASSERT_TRUE(map->camAnim);
+    EXPECT_FALSE(map->camAnim->activeSelf()); // shown by the record panel only
+    // The scene stands past the finish line, on the track.
+    End* end = save->GetComponentInChildren<End>();
+    ASSERT_TRUE(end);
+    Transform& finish = end->transform();
+    Vec3 victim = map->characterAnimator->rbPunch->transform().position();
+    EXPECT_GT(glm::dot(victim - finish.position(), finish.forward()), 1.0f);
+}
+
+} // namespace
