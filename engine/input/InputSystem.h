@@ -9,6 +9,7 @@
 // declines, to the gesture hub. While an on-screen keyboard is visible it takes the keys and
 // text, and pointer presses reach neither the UI nor the gestures.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/input/GestureHub.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
@@ -27,7 +28,16 @@ public:
     // The input system of the running engine, added on first use.
     static InputSystem& Get();
 
+    // One event of the feed, as recorders see it and replays give it back (typed text aside).
+    struct RawInput {
+        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost };
+        Kind kind = Kind::PointerMove;
+        Key key = Key::None;
+        Vec2 position{0};
+    };
+
     // Platform feed.
+    static void Inject(const RawInput& input);
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
     static void InjectText(const std::string& utf8);
@@ -38,6 +48,9 @@ public:
     static void InjectFocusLost();
     // A press and release at one point, within one frame.
     static void InjectClick(float x, float y);
+
+    // Raised for each event of the feed as the input phase applies it, in order.
+    Event<const RawInput&> applied;
 
     const InputState& state() const { return _state; }
     GestureHub& gestures() { return _gestures; }
@@ -70,6 +83,7 @@ private:
     using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent>;
 
     void Queue(RawEvent event) { _queue.push_back(std::move(event)); }
+    void Report(const RawEvent& event);
     void Apply(const KeyEvent& e);
     void Apply(const TextEvent& e);
     void Apply(const PointerEvent& e);
