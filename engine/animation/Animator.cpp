@@ -127,12 +127,21 @@ void Animator::ApplyCurves(float clipTime) {
     }
 }
 
+void Animator::CollectReceivers(const Entity& e) {
+    if (!e.activeInHierarchy()) return;
+    for (const auto& c : e.components()) _receivers.emplace_back(c.get());
+    for (const Entity* child : e.children()) CollectReceivers(*child);
+}
+
 void Animator::SendEvent(const AnimationClip::Event& e) {
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : entity().GetComponentsInChildren<Component>()) receivers.emplace_back(c);
+    _receivers.clear();
+    CollectReceivers(entity());
+    const Ref<Animator> self(this);
     bool received = false;
-    for (const Ref<Component>& r : receivers)
-        if (Component* c = r.Get(); c && TypeRegistry::CallMethod(*c, e.method, e.arg)) received = true;
+    for (size_t i = 0; i < _receivers.size(); ++i) {
+        if (Component* c = _receivers[i].Get(); c && TypeRegistry::CallMethod(*c, e.method, e.arg)) received = true;
+        if (!self) return;  // a handler destroyed this animator, and the list with it
+    }
     if (!received && _reported.insert("event:" + e.method).second)
         Log::Warning("Animator on '" + entity().name() + "': no component has a method '" + e.method +
                      "' for the clip event");
@@ -148,11 +157,11 @@ void Animator::Update() {
     _stateTime += double(Time::deltaTime());
     ApplyCurves(clip.ClipTime(_stateTime));
 
-    std::vector<const AnimationClip::Event*> due;
-    clip.CollectEvents(from, _stateTime, due);
+    _due.clear();
+    clip.CollectEvents(from, _stateTime, _due);
     const Ref<Animator> self(this);
     const uint32_t entry = _entries;
-    for (const AnimationClip::Event* e : due) {
+    for (const AnimationClip::Event* e : _due) {
         SendEvent(*e);
         // A handler may have destroyed this animator, changed its state or disabled it.
         if (!self || _entries != entry || _bound != keep || !isActiveAndEnabled()) return;

@@ -55,6 +55,8 @@ private:
     void TakeTransition();
     void ApplyCurves(float clipTime);
     void SendEvent(const AnimationClip::Event& e);
+    // The active components of `e` and its subtree, in search order, into _receivers.
+    void CollectReceivers(const Entity& e);
 
     std::shared_ptr<AnimatorController> _bound;
     std::vector<bool> _values;
@@ -63,6 +65,9 @@ private:
     uint32_t _entries = 0;  // rises with every state entered
     std::vector<Binding> _bindings;
     std::set<std::string> _reported;
+    // Reused every frame, so playing clip events allocates nothing once warm.
+    std::vector<const AnimationClip::Event*> _due;
+    std::vector<Ref<Component>> _receivers;
 };
 
 }  // namespace wisp

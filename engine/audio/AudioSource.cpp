@@ -69,6 +69,8 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale
     if (!CanPlay()) return;
     AudioSystem& system = AudioSystem::Get();
     if (VoiceId id = system.backend().Start(clip, Mix(system, volumeScale, false), 0)) {
+        // Overlapping one-shots (footsteps at a low pitch) fit without growing the list.
+        if (_oneShots.capacity() == 0) _oneShots.reserve(8);
         _oneShots.push_back({id, volumeScale});
         system.Track(*this);
     }

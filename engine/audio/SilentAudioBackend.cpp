@@ -8,6 +8,7 @@
 namespace wisp {
 
 SilentAudioBackend::SilentAudioBackend(Clock clock) : _clock(std::move(clock)) {
+    _voices.reserve(kVoicesReserved);
     if (!_clock)
         _clock = [] {
             Engine* engine = Engine::Current();

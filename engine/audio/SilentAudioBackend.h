@@ -45,6 +45,8 @@ public:
     Vec3 listenerPosition() const { return _listenerPosition; }
 
 private:
+    // Room for the voices of a busy scene, so steady play allocates nothing.
+    static constexpr size_t kVoicesReserved = 64;
     // Brings every voice up to the clock, dropping the ones that ended.
     void Sync() const;
     Voice* FindMutable(VoiceId voice);

@@ -12,8 +12,9 @@ struct Entry {
     bool building = false;
 };
 
-std::map<std::string, Entry>& Entries() {
-    static std::map<std::string, Entry> entries;
+// Transparent comparison: lookups by a type's name build no string.
+std::map<std::string, Entry, std::less<>>& Entries() {
+    static std::map<std::string, Entry, std::less<>> entries;
     return entries;
 }
 
@@ -23,14 +24,14 @@ void TypeRegistry::Add(const std::string& name, std::type_index type, Builder bu
     Entries().insert_or_assign(name, Entry{type, std::move(build), nullptr, false});
 }
 
-TypeInfo* TypeRegistry::Build(const std::string& name) {
+TypeInfo* TypeRegistry::Build(std::string_view name) {
     auto it = Entries().find(name);
     if (it == Entries().end()) return nullptr;
     Entry& e = it->second;
     if (!e.info && !e.building) {
         e.building = true;
         auto info = std::make_unique<TypeInfo>();
-        info->name = name;
+        info->name = std::string(name);
         info->type = e.type;
         e.build(*info);
         e.info = std::move(info);
@@ -39,7 +40,7 @@ TypeInfo* TypeRegistry::Build(const std::string& name) {
     return e.info.get();
 }
 
-const TypeInfo* TypeRegistry::Find(const std::string& name) { return Build(name); }
+const TypeInfo* TypeRegistry::Find(std::string_view name) { return Build(name); }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
     for (auto& [name, e] : Entries())

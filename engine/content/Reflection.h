@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -91,7 +92,7 @@ public:
 
 class TypeRegistry {
 public:
-    static const TypeInfo* Find(const std::string& name);
+    static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     static std::vector<std::string> Names();
     // Copies every registered field from `src` to `dst` (same type), remapping references.
@@ -103,7 +104,7 @@ public:
     static void Add(const std::string& name, std::type_index type, Builder build);
 
 private:
-    static TypeInfo* Build(const std::string& name);
+    static TypeInfo* Build(std::string_view name);
 };
 
 // ---- field traits: reading JSON into a member and copying it -------------------

@@ -671,8 +671,10 @@ template <class Call>
 void PhysicsWorld::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call) {
     Collider* r = receiver.Get();
     if (!r) return;
-    // Every component of the collider's entity, then of its body's entity.
-    std::vector<Ref<Component>> targets;
+    // Every component of the collider's entity, then of its body's entity. Delivery does not
+    // nest (callbacks cannot dispatch), so one list serves every call.
+    std::vector<Ref<Component>>& targets = _deliverTargets;
+    targets.clear();
     for (const auto& component : r->entity().components()) targets.emplace_back(component.get());
     if (RigidBody* body = r->_body; body && &body->entity() != &r->entity())
         for (const auto& component : body->entity().components()) targets.emplace_back(component.get());

@@ -33,6 +33,7 @@ class btDiscreteDynamicsWorld;
 
 namespace wisp {
 
+class Component;
 class Collider;
 class Engine;
 class Entity;
@@ -146,6 +147,7 @@ private:
     std::vector<RigidBody*> _queued;
     std::vector<RigidBody*> _awakeKinematic;
     std::vector<ContactTracker::Event> _events;
+    std::vector<Ref<Component>> _deliverTargets;  // reused by Deliver
     uint64_t _stepCount = 0;
     bool _dispatching = false;
 };

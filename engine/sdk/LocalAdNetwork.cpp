@@ -143,7 +143,7 @@ void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId) {
 }
 
 bool LocalAdNetwork::IsReady(AdFormat format, const std::string& adUnitId) const {
-    auto it = _slots.find({format, adUnitId});
+    auto it = _slots.find(std::pair<AdFormat, std::string_view>(format, adUnitId));
     return it != _slots.end() && it->second.state == SlotState::Ready;
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace wisp {
@@ -109,7 +111,16 @@ private:
     bool _consentForm = false;
     std::function<void(const std::optional<AdError>&)> _consentDone;
     bool _debugger = false;
-    std::map<std::pair<AdFormat, std::string>, Slot> _slots;
+    // By format and ad unit; looked up without copying the unit's name.
+    struct SlotOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        }
+    };
+    using SlotKey = std::pair<AdFormat, std::string>;
+    std::map<SlotKey, Slot, SlotOrder> _slots;
     std::map<std::string, Banner> _banners;
     OnScreen _onScreen;
     uint64_t _nextShowId = 0;

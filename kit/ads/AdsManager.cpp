@@ -28,9 +28,9 @@ std::string AdsManager::DATA_PRIVACY_URL() {
     return hub ? hub->ksConfig->DataPrivacyUrl : "";
 }
 
-std::string AdsManager::GetInterstitialKey() const { return ksManager()->ksConfig->AndroidInterstitial; }
-std::string AdsManager::GetRewardedKey() const { return ksManager()->ksConfig->AndroidRewarded; }
-std::string AdsManager::GetBannerKey() const { return ksManager()->ksConfig->AndroidBanner; }
+const std::string& AdsManager::GetInterstitialKey() const { return ksManager()->ksConfig->AndroidInterstitial; }
+const std::string& AdsManager::GetRewardedKey() const { return ksManager()->ksConfig->AndroidRewarded; }
+const std::string& AdsManager::GetBannerKey() const { return ksManager()->ksConfig->AndroidBanner; }
 
 void AdsManager::DebugLogError(const std::string& message) { Log::Error("[Vantor - Ads] " + message); }
 

@@ -55,9 +55,9 @@ public:
     std::string GetAppTrackingStatus() const { return ""; }
     // "[Vantor - Ads] " + message.
     static void DebugLogError(const std::string& message);
-    std::string GetInterstitialKey() const;
-    std::string GetRewardedKey() const;
-    std::string GetBannerKey() const;
+    const std::string& GetInterstitialKey() const;
+    const std::string& GetRewardedKey() const;
+    const std::string& GetBannerKey() const;
 
     // Interstitials. `action` runs exactly once: at once (returning false) when no ad is shown,
     // otherwise when the ad closes or fails to display. The first request of a run only arms.

@@ -20,8 +20,9 @@ public:
     static constexpr int _version = 1;
     static inline const std::string _prefix = "";
 
-    // The key as the preferences store sees it.
-    static std::string GetKey(const std::string& key) { return _prefix + key + std::to_string(_version); }
+    // The key as the preferences store sees it; built once per logical key, so reading a value
+    // allocates nothing.
+    static const std::string& GetKey(const std::string& key);
     static bool HasKey(const std::string& key) { return wisp::Preferences::HasKey(GetKey(key)); }
     static void DeleteKey(const std::string& key) { wisp::Preferences::DeleteKey(GetKey(key)); }
     // Clears the whole preferences store, every owner's keys included, but only when forced.

@@ -100,7 +100,9 @@ TEST_F(SpecialLevelTest, ARecordIsStoredOnlyWhenBetter) {
         CrossFinish();
         const float best = stored < 20 ? stored : progress().GetSpecialMapRecord(0);
         EXPECT_EQ(progress().GetSpecialMapRecord(0), best);
-        if (stored > 20) EXPECT_NEAR(best, 20, 0.1);
+        if (stored > 20) {
+            EXPECT_NEAR(best, 20, 0.1);
+        }
         EXPECT_EQ(RecordText("Best"), "BEST: " + MenuSpecialMapRecord::GetBestScoreText(best));
     }
 }

@@ -2,6 +2,10 @@
 // distance, the last one kept as the target past the end of the chain.
 #include "RunFixture.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 using namespace wisp;
 
 namespace {
@@ -68,4 +72,22 @@ TEST_F(RivalWalkTest, ARivalTurnsTenDegreesPerStepTowardAWaypointBehindIt) {
     engine->Advance(0.3, 0.02);
     EXPECT_NEAR(Heading(ai), 90.0f, 0.5f);
     EXPECT_NEAR(glm::distance(ai.transform().position(), p), 0, 0.01f) << "rivals only turn at Home";
+}
+
+TEST_F(RivalWalkTest, ALevelWithoutRivalsSwitchesItsRivalsOffAndPlays) {
+    Start();
+    // The developer track with its rivals still in the template, but hasIA off.
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(Resources::Root() / "Dev/RunTrack.template.json"));
+    level["components"][0]["hasIA"] = false;
+    ContentErrors errors;
+    track = Template::FromJson(level, "RunTrack without rivals", errors);
+    ASSERT_TRUE(track) << errors.size();
+    Home();
+    EXPECT_FALSE(map().AI1->entity().activeSelf());
+    EXPECT_FALSE(map().AI2->entity().activeSelf());
+    EXPECT_TRUE(map().targetsAI1.empty());
+    Play();
+    engine->Advance(1);
+    EXPECT_EQ(game().state(), States::Playing);
+    EXPECT_GT(runner().transform().position().z, 2.5f);
 }

@@ -1,0 +1,116 @@
+// A run of the game scene: heap allocations in a steady-state frame while the runners race,
+// and the cost of entering Home (the previous level cleared, the next one built).
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/sdk/LocalAnalyticsSdk.h"
+#include "game/characters/Character.h"
+#include "game/characters/Player.h"
+#include "game/progression/ResourcesManager.h"
+#include "game/run/Game.h"
+#include "game/run/Map.h"
+#include "kit/core/KSConfig.h"
+#include "kit/core/KSManager.h"
+
+#include "CountingAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using namespace wisp;
+
+namespace {
+
+// The program headless on the game scene, at Home on the developer track, in a fresh
+// preferences folder. The banner stays off: its timed refresh and revenue report are the ad
+// SDK's and the kit's work between frames, and they allocate.
+class GameProgram {
+public:
+    GameProgram() : _folder(std::filesystem::temp_directory_path() / "wisp_bench_game_frame") {
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+        Preferences::Open(_folder);
+        Application::Install(std::make_unique<HeadlessApplication>(ApplicationOptions{}));
+        AnalyticsSdk::Install(std::make_unique<LocalAnalyticsSdk>(_folder / "analytics.jsonl"));
+        Resources::Load<KSConfig>("KSConfigData")->AndroidBanner.clear();
+        KSBootstrapper::ExecuteKSManager();
+        engine.Step();
+        SceneManager::LoadScene("Scenes/Game");
+        _track = Resources::Load<Template>("Dev/RunTrack");
+        Pin();
+        engine.RunFrames(2);
+    }
+    ~GameProgram() {
+        engine.Quit();
+        Preferences::Close();
+        Resources::ClearCache();
+        std::filesystem::remove_all(_folder);
+    }
+    Game& game() { return *KSBehaviour::GAME; }
+    void Pin() { KSBehaviour::RESOURCESMANAGER->mapLast = _track; }
+    // Takes every runner back 20 units, so the race never reaches the finish line.
+    void Rewind() {
+        Map& map = *game().map();
+        for (Character* c : {KSBehaviour::PLAYER->character.Get(), map.AI1.Get(), map.AI2.Get()}) {
+            Vec3 p = c->transform().position();
+            if (p.z > 24) c->transform().SetPosition({p.x, p.y, p.z - 20});
+        }
+    }
+
+    Engine engine;
+
+private:
+    std::filesystem::path _folder;
+    std::shared_ptr<Template> _track;
+};
+
+}  // namespace
+
+static void BM_RunFrame(benchmark::State& state) {
+    GameProgram program;
+    program.game().SetState(States::Playing);
+    // Every runner moving, footsteps sounding, and the ads loaded: the run as it goes on.
+    for (int i = 0; i < 60 * 8; ++i) {
+        program.Rewind();
+        program.engine.Step(1.0 / 60.0);
+    }
+    long before = g_allocations.load();
+    for (auto _ : state) {
+        program.Rewind();
+        program.engine.Step(1.0 / 60.0);
+    }
+    long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    if (program.game().state() != States::Playing) state.SkipWithError("the run ended during the benchmark");
+    if (allocations != 0) state.SkipWithError("a steady-state frame of a run allocated on the heap");
+}
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// Leaving a run with Back: the state write that builds the next level and the frame that
+// tears the previous one down. Target: 2 ms.
+static void BM_EnterHome(benchmark::State& state) {
+    GameProgram program;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.game().SetState(States::Playing);
+        program.engine.Step();
+        program.Pin();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        program.game().SetState(States::Home);
+        program.engine.Step();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_EnterHome)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
