@@ -1,8 +1,15 @@
 #include "Options.h"
 
+#include "engine/platform/WebAddress.h"
+
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
+
+// Headless runs count frames in an int at 60 per second.
+constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60.0;
 
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -36,10 +43,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir takes a folder, not an empty text";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--api-base") {
             if (!value(o.apiBase)) return false;
+            if (std::string problem = wisp::WebAddressProblem(o.apiBase); !problem.empty()) {
+                error = "--api-base takes an http or https address with a host, not '" + o.apiBase + "': " + problem;
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--trace") {
@@ -68,8 +83,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, s) || s < 0) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                        ", not '" + v + "'";
                 return false;
             }
             o.seconds = s;
@@ -91,6 +107,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
     }
     if (!o.replay.empty()) o.headless = true;
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: it cannot be used with --headless";
+        return false;
+    }
     if (o.autopilot && o.headless && !o.levels && !o.frames && !o.seconds) o.levels = 3;
     return true;
 }
@@ -115,7 +135,8 @@ Options:
   --seed N            seed every random draw of the run
   --data-dir DIR      keep preferences and logs in DIR (also $WISPRUN_DATA_DIR)
   --dev               test build: debug screens, test ads, developer keys F5 to F7
-  --api-base URL      send analytics to another publisher API base address
+  --api-base URL      post analytics to the publisher API at URL (also $WISPRUN_API_BASE);
+                      without one, session documents are kept unsent
   --screenshot FILE   render the frames given with --frames and write a PNG
   --trace FILE        write the game's events to FILE, one JSON object per line
   --scene PATH        start another scene of content/ (developers)

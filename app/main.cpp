@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
             if (std::optional<int> status = DesktopPlayer::Run(options)) return *status;
             reason = "the window could not be opened";
         }
+        if (!options.screenshot.empty()) {
+            std::cerr << "wisprun: --screenshot needs a window: " << reason << "\n";
+            return 1;
+        }
         std::cout << "wisprun: " << reason << "; running headless\n";
     }
     return RunHeadless(options);

@@ -39,6 +39,7 @@ CurlHttp::CurlHttp() {
 }
 
 CurlHttp::~CurlHttp() {
+    _shutDown = true;
     Abort("the HTTP service was shut down");
     curl_multi_cleanup(Multi(_multi));
 }
@@ -61,6 +62,9 @@ std::shared_ptr<HttpRequest> CurlHttp::Send(HttpRequestSpec spec) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Dropping a transfer whose name lookup still runs leaves the resolver thread behind
+    // instead of waiting for it: a stalled lookup must not hold up quitting.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     // Every request ends: an unset or nonsensical timeout gets the default one.
     double timeout = s.timeoutSeconds > 0 ? s.timeoutSeconds : HttpRequestSpec{}.timeoutSeconds;
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, long(timeout * 1000)));
@@ -88,8 +92,10 @@ std::shared_ptr<HttpRequest> CurlHttp::Send(HttpRequestSpec spec) {
 }
 
 void CurlHttp::Poll() {
-    for (auto& [request, error] : _refused) request->Complete(HttpResult::ConnectionError, 0, "", error);
-    _refused.clear();
+    // Completion listeners may send again: work on what was refused so far.
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> refused;
+    refused.swap(_refused);
+    for (auto& [request, error] : refused) request->Complete(HttpResult::ConnectionError, 0, "", error);
     if (_transfers.empty()) return;
 
     int running = 0;
@@ -107,18 +113,20 @@ void CurlHttp::Finish(Transfer& transfer, int curlCode) {
     auto code = CURLcode(curlCode);
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code == CURLE_OK && IsSuccessStatus(status))
-        transfer.request->Complete(HttpResult::Success, status, std::move(transfer.response), "");
-    else if (code == CURLE_OK)
-        transfer.request->Complete(HttpResult::ProtocolError, status, std::move(transfer.response),
-                                   StatusErrorText(status));
-    else if (code == CURLE_OPERATION_TIMEDOUT)
-        transfer.request->Complete(HttpResult::ConnectionError, 0, "", "Request timeout");
-    else
-        transfer.request->Complete(HttpResult::ConnectionError, 0, "",
-                                   transfer.error[0] ? transfer.error : curl_easy_strerror(code));
+    std::shared_ptr<HttpRequest> request = transfer.request;
+    std::string response = std::move(transfer.response);
+    std::string error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+    // The transfer is gone before the request completes: its listener may send the next one.
     curl_multi_remove_handle(Multi(_multi), transfer.easy);
     std::erase_if(_transfers, [&](const auto& t) { return t.get() == &transfer; });
+    if (code == CURLE_OK && IsSuccessStatus(status))
+        request->Complete(HttpResult::Success, status, std::move(response), "");
+    else if (code == CURLE_OK)
+        request->Complete(HttpResult::ProtocolError, status, std::move(response), StatusErrorText(status));
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        request->Complete(HttpResult::ConnectionError, 0, "", "Request timeout");
+    else
+        request->Complete(HttpResult::ConnectionError, 0, "", error);
 }
 
 void CurlHttp::Shutdown() {
@@ -134,11 +142,10 @@ void CurlHttp::Shutdown() {
 }
 
 void CurlHttp::Abort(const char* why) {
-    for (auto& transfer : _transfers) {
-        curl_multi_remove_handle(Multi(_multi), transfer->easy);
-        transfer->request->Complete(HttpResult::ConnectionError, 0, "", why);
-    }
-    _transfers.clear();
+    std::vector<std::unique_ptr<Transfer>> abandoned;
+    abandoned.swap(_transfers);
+    for (auto& transfer : abandoned) curl_multi_remove_handle(Multi(_multi), transfer->easy);
+    for (auto& transfer : abandoned) transfer->request->Complete(HttpResult::ConnectionError, 0, "", why);
 }
 
 } // namespace wisp

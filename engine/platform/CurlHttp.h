@@ -18,7 +18,9 @@ public:
 
     std::shared_ptr<HttpRequest> Send(HttpRequestSpec spec) override;
     void Poll() override;
-    // Gives transfers still running (the last session report, say) a short while to finish.
+    // Gives transfers still running (the last session report, say) up to the grace to finish,
+    // completing them as they do; then drops the rest without waiting for them, whatever they
+    // wait on (a name lookup, a server that never answers).
     void Shutdown() override;
 
     static constexpr double kShutdownGraceSeconds = 3;

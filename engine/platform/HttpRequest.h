@@ -1,6 +1,9 @@
 #pragma once
 // One HTTP request and, once it is done, its outcome. The sender keeps the handle and looks
 // at it from its per-frame code: the outcome only changes during the frame's service poll.
+// A sender that must see every ending, also those in the quit grace when no frame runs any
+// more, sets a listener with OnDone.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,11 +41,16 @@ public:
     // What went wrong; "" on success.
     const std::string& errorText() const { return _error; }
 
+    // `listener` runs once, on the main thread, where the request completes (at once when it
+    // already has). It may send new requests.
+    void OnDone(std::function<void(const HttpRequest&)> listener);
+
     // Called by the HTTP service when it polls; a request completes once.
     void Complete(HttpResult result, long status, std::string response, std::string error);
 
 private:
     HttpRequestSpec _spec;
+    std::function<void(const HttpRequest&)> _onDone;
     HttpResult _result = HttpResult::InProgress;
     long _status = 0;
     std::string _response;

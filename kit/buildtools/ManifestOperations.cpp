@@ -15,8 +15,9 @@ bool ReadAttributes(const Json& op, const char* key, std::vector<KSXmlAttribute>
         return false;
     }
     for (const Json& a : op[key]) {
-        if (!a.is_object() || !a.value("name", Json()).is_string() || !a.value("value", Json()).is_string()) {
-            error = std::string("every entry of \"") + key + "\" needs a string \"name\" and \"value\"";
+        if (!a.is_object() || !a.value("name", Json()).is_string() || !a.value("value", Json()).is_string() ||
+            !a.value("type", Json("None")).is_string()) {
+            error = std::string("every entry of \"") + key + "\" needs a string \"name\" and \"value\" (and \"type\")";
             return false;
         }
         std::string type = a.value("type", std::string("None"));
@@ -31,6 +32,13 @@ bool ReadAttributes(const Json& op, const char* key, std::vector<KSXmlAttribute>
         }
         out.emplace_back(a["name"].get<std::string>(), t, a["value"].get<std::string>());
     }
+    return true;
+}
+
+bool ReadFlag(const Json& op, const char* key, bool& out) {
+    if (!op.contains(key)) return true;
+    if (!op[key].is_boolean()) return false;
+    out = op[key].get<bool>();
     return true;
 }
 
@@ -52,6 +60,10 @@ bool ManifestOperations::Apply(pugi::xml_document& document, const std::string& 
         }
         KSXmlElement element;
         element.elementName = op["element"].get<std::string>();
+        if (op.contains("rootPath") && !op["rootPath"].is_string()) {
+            error = at + "\"rootPath\" must be a string";
+            return false;
+        }
         element.rootPath = op.value("rootPath", std::string());
         std::vector<KSXmlAttribute> newAttributes;
         if (!ReadAttributes(op, "attributes", element.attributes, error) ||
@@ -59,19 +71,35 @@ bool ManifestOperations::Apply(pugi::xml_document& document, const std::string& 
             error = at + error;
             return false;
         }
-        bool insertBefore = op.value("insertBefore", false);
+        bool insertBefore = false, createIfNotFound = false;
+        if (!ReadFlag(op, "insertBefore", insertBefore) || !ReadFlag(op, "createIfNotFound", createIfNotFound)) {
+            error = at + "\"insertBefore\" and \"createIfNotFound\" must be true or false";
+            return false;
+        }
         std::string kind = op["op"].get<std::string>();
-        if (kind == "create") {
-            KSXmlHandler::CreateElement(document, root, element, insertBefore);
-        } else if (kind == "update") {
-            KSXmlHandler::UpdateElement(document, root, element, newAttributes, op.value("createIfNotFound", false),
-                                        insertBefore);
-        } else if (kind == "delete") {
-            KSXmlHandler::DeleteNode(root, element);
-        } else {
+        if (kind != "create" && kind != "update" && kind != "delete") {
             error = at + "unknown op '" + kind + "' (create, update or delete)";
             return false;
         }
+        // Refused before anything is written: a wrong name, value or path would make the file invalid
+        // or the operation do nothing.
+        std::string problem = KSXmlHandler::ElementProblem(root, element);
+        for (const KSXmlAttribute& a : newAttributes)
+            if (problem.empty()) problem = KSXmlHandler::AttributeProblem(a);
+        bool creates = kind == "create" || (kind == "update" && createIfNotFound);
+        if (problem.empty() && creates && !KSXmlHandler::GetElementRoot(root, element))
+            problem = "root path '" + element.rootPath + "' selects no element to create '" + element.elementName +
+                      "' in";
+        if (!problem.empty()) {
+            error = at + problem;
+            return false;
+        }
+        if (kind == "create")
+            KSXmlHandler::CreateElement(document, root, element, insertBefore);
+        else if (kind == "update")
+            KSXmlHandler::UpdateElement(document, root, element, newAttributes, createIfNotFound, insertBefore);
+        else
+            KSXmlHandler::DeleteNode(root, element);
     }
     return true;
 }

@@ -116,20 +116,25 @@ void AnalyticsManager::SessionEnd() {
 }
 
 void AnalyticsManager::SendOutbox() {
+    if (!RequestManager::HasApiBase()) return;
     RequestManager* requests = ksManager()->requestManager.Get();
     for (const SessionOutbox::Entry& entry : SessionOutbox::Entries()) {
         if (!_sending.insert(entry.key).second) continue;
-        requests->SendPost(
-            GetUrlEmpty("session"), entry.document,
-            [self = Ref<AnalyticsManager>(this), key = entry.key](const std::optional<std::string>& answer) {
-                if (self) self->OnPosted(key, answer.has_value());
+        // Watched where it ends rather than in a later frame: an answer that comes during the
+        // quit grace still takes the document out, so the next launch does not send it again.
+        requests->SendPost(GetUrlEmpty("session"), entry.document)
+            ->OnDone([self = Ref<AnalyticsManager>(this), key = entry.key](const HttpRequest& request) {
+                if (self) self->OnPosted(key, request);
             });
     }
 }
 
-void AnalyticsManager::OnPosted(const std::string& key, bool accepted) {
+void AnalyticsManager::OnPosted(const std::string& key, const HttpRequest& request) {
     _sending.erase(key);
-    if (!accepted) return;  // stays in the outbox for the next session start
+    if (request.result() != HttpResult::Success) {
+        ksManager()->requestManager->DebugLogFailure(request);
+        return;  // stays in the outbox for the next session start
+    }
     SessionOutbox::Remove(key);
     SendOutbox();
 }

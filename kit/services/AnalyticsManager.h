@@ -3,7 +3,8 @@
 // quitting): the games played, counted events, paid ad impressions, frame rates and load time,
 // with the device and game identity, and posts it as one JSON document to the games API when
 // the session ends. A document the server has not accepted waits in the SessionOutbox and is
-// sent again at the next session start and after every accepted one.
+// sent again at the next session start and after every accepted one; while no API base is set,
+// every document waits there.
 #include "engine/content/Reflection.h"
 #include "kit/core/BaseManager.h"
 #include "kit/services/AnalyticsData.h"
@@ -11,6 +12,10 @@
 #include <optional>
 #include <set>
 #include <string>
+
+namespace wisp {
+class HttpRequest;
+}
 
 class AnalyticsManager : public BaseManager {
 public:
@@ -71,7 +76,7 @@ public:
 
 private:
     static double GameClock();
-    void OnPosted(const std::string& key, bool accepted);
+    void OnPosted(const std::string& key, const wisp::HttpRequest& request);
 
     bool _onStart = false;
     AppData _appData;

@@ -45,10 +45,14 @@ std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod
     return base + std::to_string(VERSION) + "/" + path;
 }
 
-void RequestManager::SendPost(const std::string& uri, const std::string& data, OnComplete action) {
+bool RequestManager::HasApiBase() { return !(DEV_MODE ? URL_DEV() : URL_PROD()).empty(); }
+
+std::shared_ptr<HttpRequest> RequestManager::SendPost(const std::string& uri, const std::string& data,
+                                                      OnComplete action) {
     auto request = Http::Get().Post(uri, data, {{"Content-Type", "application/json"}});
-    if (action) _requests.emplace_back(std::move(request), std::move(action));
+    if (action) _requests.emplace_back(request, std::move(action));
     DebugLog("[POST] " + uri + " = " + data);
+    return request;
 }
 
 void RequestManager::DebugLog(const std::string& message) const {
@@ -56,9 +60,16 @@ void RequestManager::DebugLog(const std::string& message) const {
     if (config && config->HasLog(KSLogCategories::GURequests)) Log::Info("[Vantor - Request]" + message);
 }
 
+void RequestManager::DebugLogFailure(const HttpRequest& request) const {
+    DebugLog("[HttpRequest][ERROR] " + request.url() + " " + request.errorText());
+}
+
 void RequestManager::Awake() { ksManager()->requestManager = this; }
 
 void RequestManager::Start() {
+    if (!HasApiBase())
+        Log::Warning("[Vantor - Request] No publisher API address is set (--api-base or WISPRUN_API_BASE): "
+                     "session documents are kept to be sent once one is");
     AdvertisingId::Get().Request([self = Ref<RequestManager>(this)](const AdvertisingIdAnswer& answer) {
         if (!self || answer.id.empty()) return;
         self->ksManager()->dataManager->SetAdvertisingId(answer.id);
@@ -75,7 +86,7 @@ void RequestManager::Update() {
             action(request->responseText());
         } else {
             action(std::nullopt);
-            DebugLog("[HttpRequest][ERROR] " + request->url() + " " + request->errorText());
+            DebugLogFailure(*request);
         }
         return;
     }

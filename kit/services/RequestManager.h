@@ -43,12 +43,18 @@ public:
     // <base><VERSION>/<path>; the development base only when DEV_MODE and not `prod`.
     static std::string GetUrlEmptyStatic(const std::string& path, bool prod);
     static std::string GetUrlEmpty(const std::string& path) { return GetUrlEmptyStatic(path, false); }
+    // False while the base GetUrlEmpty uses is not set: nothing should be posted then.
+    static bool HasApiBase();
 
-    // POSTs `data` as JSON. Without `action` the request is not followed.
-    void SendPost(const std::string& uri, const std::string& data, OnComplete action = nullptr);
+    // POSTs `data` as JSON. Without `action` the request is not followed here; the returned
+    // handle lets a sender watch it itself.
+    std::shared_ptr<wisp::HttpRequest> SendPost(const std::string& uri, const std::string& data,
+                                                OnComplete action = nullptr);
 
     // "[Vantor - Request]" + message, when the configuration logs requests.
     void DebugLog(const std::string& message) const;
+    // The request-category line of a failed request: its URL and error.
+    void DebugLogFailure(const wisp::HttpRequest& request) const;
 
     void Awake() override;
     void Start() override;

@@ -10,6 +10,7 @@
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/ABTestingManager.h"
+#include "kit/services/SessionOutbox.h"
 #include "kit/settings/SettingManager.h"
 #include "kit/settings/SettingsWindow.h"
 
@@ -85,8 +86,11 @@ void SettingsDebugWindow::WireSampleChooser() {
     bChooseAB->onClick.Add([this] { abInputWindow->SetActive(true); });
     bAbCancel->onClick.Add([this] { abInputWindow->SetActive(false); });
     bAbOk->onClick.Add([this] {
-        // The next launch starts as a fresh install, in the chosen sample.
+        // The next launch starts as a fresh install, in the chosen sample. Unsent session
+        // documents are no setting of the player's: they survive the wipe.
+        std::string outbox = ks::ADataManager::GetString(SessionOutbox::OUTBOX, "");
         ks::ADataManager::DeleteAll(true);
+        if (!outbox.empty()) ks::ADataManager::SetString(SessionOutbox::OUTBOX, outbox);
         Hub().dataManager->SetPlayerSample(Hub().abTestingManager->ConvertSample(abDropdown->selectedText(), false));
         Application::Get().Quit();
     });

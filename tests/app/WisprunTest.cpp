@@ -1,4 +1,6 @@
 // The wisprun program as a user runs it: options, exit codes, content checking.
+#include "support/BuildFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,10 +21,7 @@ struct ProgramRun {
     std::string output; // stdout and stderr
 };
 
-fs::path Program() {
-    const char* dir = std::getenv("WISP_BINARY_DIR");
-    return fs::path(dir ? dir : ".") / "app" / "wisprun";
-}
+fs::path Program() { return BuiltProgram("app/wisprun"); }
 
 // Runs a program with a shell-free argument list, in an environment with `env` added.
 ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
@@ -78,6 +77,36 @@ TEST(Wisprun, VersionHelpAndBadOptions) {
     EXPECT_EQ(Exec({"--bogus"}).status, 2);
 }
 
+TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--seconds", "nan"}, "--seconds takes"},
+        {{"--headless", "--seconds", "inf"}, "--seconds takes"},
+        {{"--headless", "--seconds", "-1"}, "--seconds takes"},
+        {{"--headless", "--seconds", "40000000"}, "--seconds takes"}, // more frames than the counter holds
+        {{"--headless", "--seconds", "1e400"}, "--seconds takes"},
+        {{"--headless", "--api-base", "games-api.test/v"}, "--api-base takes"},
+        {{"--headless", "--api-base", "ftp://games-api.test/v"}, "--api-base takes"},
+        {{"--headless", "--api-base", "https:///v"}, "--api-base takes"},
+        {{"--headless", "--data-dir", ""}, "--data-dir takes"},
+        {{"--headless", "--screenshot", "shot.png", "--frames", "2"}, "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = Exec(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[2] << " " << c.args.back() << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    fs::path data = TempDir("limits");
+    ProgramRun fine = Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base",
+                               "http://127.0.0.1:9/v"});
+    EXPECT_EQ(fine.status, 0) << fine.output;
+    EXPECT_NE(fine.output.find("15 frames"), std::string::npos) << fine.output;
+    fs::remove_all(data);
+}
+
 TEST(Wisprun, ShippedContentIsWhole) {
     ProgramRun r = Exec({"--check-content"});
     EXPECT_EQ(r.status, 0) << r.output;
@@ -113,6 +142,7 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
     fs::path dir = TempDir("manifest");
     fs::path manifest = dir / "AndroidManifest.xml";
     const std::string original =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
         "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
         "    <uses-permission android:name=\"android.permission.INTERNET\" />\n</manifest>\n";
     std::ofstream(manifest) << original;
@@ -120,7 +150,9 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         "attributes": [{"name": "name", "type": "Android", "value": "android.permission.VIBRATE"}]}]})";
     std::ofstream(dir / "bad.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
         "attributes": [{"name": "name", "type": "Android", "value": "x"}]}, {"op": "nope", "element": "x"}]})";
-    fs::path tool = Program().parent_path().parent_path() / "tools" / "wisprun-manifest";
+    std::ofstream(dir / "control.json") << R"({"operations": [{"op": "create", "element": "uses-permission",
+        "attributes": [{"name": "name", "type": "Android", "value": "x\u0002"}]}]})";
+    fs::path tool = BuiltProgram("tools/wisprun-manifest");
     auto read = [&] {
         std::ifstream in(manifest);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -129,8 +161,15 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("unknown op"), std::string::npos) << bad.output;
     EXPECT_EQ(read(), original);
+    ProgramRun control = ExecProgram(tool, {manifest.string(), (dir / "control.json").string()});
+    EXPECT_EQ(control.status, 1);
+    EXPECT_NE(control.output.find("cannot carry"), std::string::npos) << control.output;
+    EXPECT_EQ(read(), original);
     ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
     EXPECT_EQ(ok.status, 0) << ok.output;
-    EXPECT_NE(read().find("android:name=\"android.permission.VIBRATE\""), std::string::npos);
+    EXPECT_EQ(read(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
+                      "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                      "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
+                      "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
     fs::remove_all(dir);
 }

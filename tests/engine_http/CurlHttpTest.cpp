@@ -133,6 +133,57 @@ TEST_F(CurlHttpTest, OnlyHttpAndHttpsAddressesAreSent) {
     }
 }
 
+TEST_F(CurlHttpTest, ShutdownCompletesAnswersOfTheGraceAndDropsTheRestAtItsEnd) {
+    LoopbackServer answering(LoopbackServer::Mode::Answer, 200, "thanks");
+    LoopbackServer silent(LoopbackServer::Mode::Silent);
+    auto answered = http.Post(answering.Url(), "{}");
+    auto unanswered = http.Post(silent.Url(), "{}");
+    std::string seen;
+    answered->OnDone([&](const HttpRequest& r) {
+        seen = r.responseText();
+        http.Post(answering.Url(), "{}"); // too late to start anything
+    });
+
+    auto started = Clock::now();
+    http.Shutdown();
+    double took = std::chrono::duration<double>(Clock::now() - started).count();
+
+    EXPECT_EQ(seen, "thanks") << "answered during the grace, no frame needed";
+    EXPECT_EQ(unanswered->result(), HttpResult::ConnectionError);
+    EXPECT_GE(took, CurlHttp::kShutdownGraceSeconds - 0.1);
+    EXPECT_LT(took, CurlHttp::kShutdownGraceSeconds + 0.5);
+    EXPECT_EQ(answering.Received().size(), 1u);
+}
+
+TEST_F(CurlHttpTest, ShutdownWithNothingInFlightIsImmediate) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, 200, "");
+    auto request = http.Post(server.Url(), "{}");
+    ASSERT_TRUE(RunUntilDone(*request));
+    auto started = Clock::now();
+    http.Shutdown();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 0.1);
+}
+
+TEST_F(CurlHttpTest, DoneListenerRunsOnceInThePollAndMaySendAgain) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, 200, "ok");
+    auto first = http.Post(server.Url("/first"), "{}");
+    std::shared_ptr<HttpRequest> second;
+    int calls = 0;
+    first->OnDone([&](const HttpRequest& r) {
+        ++calls;
+        EXPECT_TRUE(r.done());
+        second = http.Post(server.Url("/second"), "{}");
+    });
+    ASSERT_TRUE(RunUntilDone(*first));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(RunUntilDone(*second));
+    EXPECT_EQ(second->result(), HttpResult::Success);
+    EXPECT_EQ(calls, 1);
+    int late = 0;
+    first->OnDone([&](const HttpRequest&) { ++late; });
+    EXPECT_EQ(late, 1) << "a listener set after the end runs at once";
+}
+
 TEST(HttpDefault, HeadlessEnginesNeverTouchTheNetwork) {
     Engine engine;
     auto* scripted = dynamic_cast<ScriptedHttp*>(&Http::Get());

@@ -5,6 +5,7 @@
 #include "engine/platform/ScriptedHttp.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class ScriptedKitTest : public testing::Test {
@@ -12,8 +13,13 @@ protected:
     KitHarness kit;
     wisp::ScriptedHttp* http = nullptr; // the running engine's
 
+    static constexpr const char* kApiBase = "https://games-api.test/v";
+    // The games API base the kit starts with: the shipped configuration has none.
+    std::string apiBase = kApiBase;
+
     // Starts the kit and runs its first frame.
     void Start() {
+        kit.config->ApiUrlProd = apiBase;
         kit.Start(NewHttp());
         kit.Frame();
     }

@@ -111,6 +111,25 @@ TEST_F(SessionOutboxTest, EachAcceptedPostSendsWhatStillWaits) {
     EXPECT_EQ(WaitingDocuments(), std::vector<std::string>{first->spec().body});
 }
 
+TEST_F(SessionOutboxTest, WithoutAnApiBaseNothingIsPostedAndDocumentsWait) {
+    apiBase = "";
+    LogCapture log;
+    Start();
+    kit.engine->SetApplicationPaused(true);
+    StartSession();
+    kit.engine->SetApplicationPaused(true);
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_TRUE(http->sent().empty());
+    EXPECT_EQ(SessionOutbox::Entries().size(), 2u);
+    EXPECT_EQ(log.Count("No publisher API address is set"), 1);
+
+    kit.config->ApiUrlProd = kApiBase;  // --api-base or the settings
+    StartSession();
+    auto posts = Posts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0]->url(), std::string(kApiBase) + "6/analytics/session");
+}
+
 TEST_F(SessionOutboxTest, AtMostTwentyDocumentsWaitAndTheOldestGoFirst) {
     for (int i = 0; i < 25; ++i) SessionOutbox::Add("key-" + std::to_string(i), "{\"n\":" + std::to_string(i) + "}");
     auto entries = SessionOutbox::Entries();

@@ -7,10 +7,10 @@
 #include "engine/log/Log.h"
 #include "engine/platform/CurlHttp.h"
 #include "kit/services/SessionOutbox.h"
+#include "support/BuildFolder.h"
 #include "support/LoopbackServer.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
 #include <thread>
@@ -97,8 +97,7 @@ TEST_F(SessionPostTest, DocumentWaitsWhileTheServerIsDownAndArrivesWhenItIsBack)
 }
 
 TEST_F(SessionPostTest, ProgramPostsItsSessionAtQuit) {
-    const char* binaryDir = std::getenv("WISP_BINARY_DIR");
-    fs::path program = fs::path(binaryDir ? binaryDir : ".") / "app" / "wisprun";
+    fs::path program = BuiltProgram("app/wisprun");
     ASSERT_TRUE(fs::exists(program)) << program << " is not built";
     fs::path data = fs::temp_directory_path() / ("wisprun-session-" + std::to_string(::getpid()));
     fs::create_directories(data);

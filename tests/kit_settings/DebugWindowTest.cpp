@@ -11,6 +11,7 @@
 #include "engine/ui/UISystem.h"
 #include "kit/ads/AdsManager.h"
 #include "kit/services/ABTestingManager.h"
+#include "kit/services/SessionOutbox.h"
 
 using namespace wisp;
 
@@ -95,6 +96,7 @@ TEST_F(DebugWindowTest, ChoosingASampleWipesTheStoreAndQuits) {
     auto samples = [](KSConfig& config) { config.ABSamples = {"a", " b "}; };
     Launch({}, samples);
     Preferences::SetInt("LEVEL1", 7);  // the game's progress
+    SessionOutbox::Add("unsent-session", "{}");
     data().SetDebugWindowOpened(true);
     OpenDebugWindow();
     Tap(&debugWindow().bChooseAB->entity());
@@ -116,11 +118,19 @@ TEST_F(DebugWindowTest, ChoosingASampleWipesTheStoreAndQuits) {
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_FALSE(Preferences::HasKey("LEVEL1"));
     EXPECT_EQ(data().GetPlayerSample(), "1-b");
+    auto waiting = [] {
+        std::vector<std::string> keys;
+        for (const SessionOutbox::Entry& e : SessionOutbox::Entries()) keys.push_back(e.key);
+        return keys;
+    };
+    EXPECT_EQ(waiting(), std::vector<std::string>{"unsent-session"}) << "documents still to send are kept";
 
     KSManager& next = Relaunch({}, samples);
     EXPECT_EQ(next.GetPlayerLaunchCount(), 1);  // a fresh install
     EXPECT_FALSE(data().GetDebugWindowOpened());
     EXPECT_EQ(next.abTestingManager->GetPlayerSample(), "1-b");
+    ASSERT_FALSE(waiting().empty());
+    EXPECT_EQ(waiting().front(), "unsent-session");
 }
 
 TEST_F(DebugWindowTest, TimescaleEditor) {

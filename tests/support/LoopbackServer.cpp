@@ -75,6 +75,17 @@ void LoopbackServer::Stop() {
     _heldOpen.clear();
 }
 
+void LoopbackServer::SetMode(Mode mode) {
+    std::lock_guard lock(_mutex);
+    _mode = mode;
+}
+
+void LoopbackServer::FailNext(int count, int status) {
+    std::lock_guard lock(_mutex);
+    _failuresLeft = count;
+    _failureStatus = status;
+}
+
 std::string LoopbackServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(_port) + path;
 }
@@ -133,15 +144,19 @@ void LoopbackServer::Serve(int client) {
         return;
     }
     request.body = data.substr(headerEnd + 4, length);
+    int status = 0;
     {
         std::lock_guard lock(_mutex);
+        if (_mode == Mode::Answer) status = _failuresLeft > 0 ? _failureStatus : _status;
+        if (status && _failuresLeft > 0) --_failuresLeft;
+        request.answeredStatus = status;
         _received.push_back(request);
     }
-    if (_mode == Mode::Silent) {
+    if (status == 0) {
         _heldOpen.push_back(client);
         return;
     }
-    std::string answer = "HTTP/1.1 " + std::to_string(_status) + " " + Reason(_status) +
+    std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
                          "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(_body.size()) +
                          "\r\nConnection: close\r\n\r\n" + _body;
     for (size_t sent = 0; sent < answer.size();) {

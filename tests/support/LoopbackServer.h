@@ -14,6 +14,7 @@ struct ReceivedRequest {
     std::string path;
     std::map<std::string, std::string> headers; // names in lower case
     std::string body;
+    int answeredStatus = 0; // 0: not answered (silent mode)
 };
 
 class LoopbackServer {
@@ -31,6 +32,11 @@ public:
     // Stops listening and drops open connections; connections are refused until the next Start.
     void Stop();
 
+    // Answers (or not) the requests that come from now on.
+    void SetMode(Mode mode);
+    // The next `count` requests are answered with `status`, the later ones as before.
+    void FailNext(int count, int status);
+
     int port() const { return _port; }
     std::string Url(const std::string& path = "/") const;
     std::vector<ReceivedRequest> Received();
@@ -45,6 +51,8 @@ private:
     Mode _mode;
     int _status;
     std::string _body;
+    int _failuresLeft = 0;
+    int _failureStatus = 0;
     int _port = 0; // 0 until the first start picks a free one
     int _listener = -1;
     std::atomic<bool> _stop{false};

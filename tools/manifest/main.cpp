@@ -1,4 +1,5 @@
 // wisprun-manifest: applies element operations from a JSON file to an XML file (the Android manifest).
+#include "kit/buildtools/KSXmlHandler.h"
 #include "kit/buildtools/ManifestOperations.h"
 
 #include <fstream>
@@ -17,21 +18,11 @@ int main(int argc, char** argv) {
     }
     std::stringstream ops;
     ops << in.rdbuf();
-    pugi::xml_document document;
-    if (pugi::xml_parse_result loaded = document.load_file(argv[1], pugi::parse_default | pugi::parse_declaration);
-        !loaded) {
-        std::cerr << "wisprun-manifest: cannot read " << argv[1] << ": " << loaded.description() << "\n";
-        return 1;
-    }
     // Nothing is written unless every operation applies.
     std::string error;
-    if (!ManifestOperations::Apply(document, ops.str(), error)) {
-        std::cerr << "wisprun-manifest: " << argv[2] << ": " << error << "\n";
-        return 1;
-    }
-    if (!document.save_file(argv[1], "    ")) {
-        std::cerr << "wisprun-manifest: cannot write " << argv[1] << "\n";
-        return 1;
-    }
-    return 0;
+    bool updated = KSXmlHandler::UpdateDocument(argv[1], [&](pugi::xml_document& document, pugi::xml_node) {
+        return ManifestOperations::Apply(document, ops.str(), error);
+    });
+    if (!error.empty()) std::cerr << "wisprun-manifest: " << argv[2] << ": " << error << "\n";
+    return updated ? 0 : 1;
 }
