@@ -42,19 +42,7 @@ void SessionDriver::BeforeFrame() {
     if (_autopilot) _autopilot->BeforeFrame();
 }
 
-#include "game/characters/Character.h"
-#include "game/characters/Player.h"
-#include "engine/core/Transform.h"
-#include <cstdlib>
-void SessionDriver::AfterFrame() {
-    _levels.AfterFrame();
-    static bool dbg = std::getenv("PILOT_DEBUG");
-    if (dbg && KSBehaviour::GAME && KSBehaviour::GAME->state() == States::Playing && Time::frameCount() % 30 == 0) {
-        Character& c = *KSBehaviour::PLAYER->character;
-        auto p = c.transform().position();
-        printf("f %d t %.2f player %.2f %.2f %.2f speed %.3f ts %.2f\n", Time::frameCount(), Time::timeAsDouble(), p.x, p.y, p.z, c.characterSpeed, Engine::Get().time().timeScale);
-    }
-}
+void SessionDriver::AfterFrame() { _levels.AfterFrame(); }
 
 bool SessionDriver::done() const {
     if (_levelLimit && int(_levels.entries().size()) >= *_levelLimit) return true;
