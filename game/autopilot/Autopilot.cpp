@@ -51,7 +51,8 @@ bool Visible(const Button* button) {
 
 void Autopilot::BeforeFrame() {
     if (_cooldown > 0) --_cooldown;
-    if (CloseAds()) return;
+    if (_frame++ % AD_LOOK_INTERVAL == 0) _adOnScreen = CloseAds();
+    if (_adOnScreen) return;
     Game* game = KSBehaviour::GAME.Get();
     if (!game) return;
     if (game->state() != States::Playing || _mode == Mode::Idle) Release();
@@ -77,7 +78,7 @@ bool Autopilot::CloseAds() {
     if (!overlay.fullScreen) return false;
     Release();
     if (overlay.closeButtonVisible) ads->TapClose();
-    return true;
+    return true;  // the game waits behind the ad
 }
 
 void Autopilot::TapButtons() {
@@ -113,15 +114,18 @@ bool Autopilot::Tap(const Button* button) {
 void Autopilot::Steer(Character& runner, const RacingLine& line) {
     if (&line != _line) {
         _line = &line;
+        _points.resize(line.Count());
+        for (size_t i = 0; i < _points.size(); ++i) _points[i] = line.WorldPoint(i);
         _progress = 0;
     }
     const Vec3 position = runner.transform().position();
     // The runner only goes forward along the line: look for the nearest point a little ahead
     // of the last one passed, never behind it, so a track that doubles back is not cut short.
-    size_t last = std::min(line.Count() - 1, _progress + 12);
+    const size_t count = _points.size();
+    size_t last = std::min(count - 1, _progress + 12);
     float best = std::numeric_limits<float>::max();
     for (size_t i = _progress; i <= last; ++i) {
-        float d = GroundDistance2(line.WorldPoint(i), position);
+        float d = GroundDistance2(_points[i], position);
         if (d < best) {
             best = d;
             _progress = i;
@@ -129,26 +133,22 @@ void Autopilot::Steer(Character& runner, const RacingLine& line) {
     }
     // From the runner's foot on the segment after that point, walk LOOK_AHEAD along the line.
     size_t i = _progress;
-    Vec3 at = line.WorldPoint(i);
-    if (i + 1 < line.Count()) {
-        Vec3 a = at, b = line.WorldPoint(i + 1);
-        Vec3 ab = b - a;
+    Vec3 at = _points[i];
+    if (i + 1 < count) {
+        Vec3 a = at, ab = _points[i + 1] - at;
         float len2 = ab.x * ab.x + ab.z * ab.z;
         float t = len2 > 0 ? std::clamp(((position.x - a.x) * ab.x + (position.z - a.z) * ab.z) / len2, 0.0f, 1.0f) : 0;
         at = a + ab * t;
     }
     float remaining = LOOK_AHEAD;
-    while (i + 1 < line.Count()) {
-        Vec3 next = line.WorldPoint(i + 1);
-        float step = std::sqrt(GroundDistance2(next, at));
+    for (; i + 1 < count; ++i) {
+        float step = std::sqrt(GroundDistance2(_points[i + 1], at));
         if (step >= remaining) {
-            at += (next - at) * (remaining / step);
-            remaining = 0;
+            at += (_points[i + 1] - at) * (remaining / step);
             break;
         }
         remaining -= step;
-        at = next;
-        ++i;
+        at = _points[i + 1];
     }
     Vec3 toTarget = at - position;
     if (toTarget.x * toTarget.x + toTarget.z * toTarget.z < 1e-6f) return;

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace wisp {
 class Button;
@@ -25,6 +26,8 @@ public:
     static constexpr float MAX_TURN_PER_FRAME = 12.0f;
     // Frames between two taps, so one press is handled before the next.
     static constexpr int TAP_COOLDOWN = 12;
+    // Frames between two looks at the ads on screen, as a player's reaction time.
+    static constexpr int AD_LOOK_INTERVAL = 6;
 
     explicit Autopilot(Mode mode = Mode::Steer) : _mode(mode) {}
 
@@ -45,9 +48,13 @@ private:
 
     Mode _mode;
     int _cooldown = 0;
+    int _frame = 0;
+    bool _adOnScreen = false;
     bool _dragging = false;
     wisp::Vec2 _pointer{0};
-    // Racing line progress: index of the point the runner last passed, reset on a new line.
+    // The racing line in world points, taken when a new line shows up, and the index of the
+    // point the runner last passed.
     const RacingLine* _line = nullptr;
+    std::vector<wisp::Vec3> _points;
     size_t _progress = 0;
 };
