@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/prefs/Preferences.h"
+#include "game/trace/KitEventTrace.h"
 #include "kit/core/KSConfig.h"
 #include "kit/core/KSManager.h"
 
@@ -23,6 +24,7 @@ void InstallProgramServices(Engine& engine, const Options& o) {
 bool StartKitAndFirstScene(const Options& o) {
     if (!o.apiBase.empty()) KSConfig::OverrideApiBase(o.apiBase);
     KSBootstrapper::ExecuteKSManager();
+    if (KSManager::instance) KitEventTrace::Attach(*KSManager::instance);
     if (!SceneManager::LoadScene(o.scene)) {
         std::cerr << "cannot load the scene '" << o.scene << "'\n";
         return false;

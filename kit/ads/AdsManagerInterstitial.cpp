@@ -32,9 +32,11 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, boo
     // A request still waiting for its ad keeps its place; this one continues at once.
     if (_interstitialPending || !IsInterstitialAdReady(ignoreDelay)) {
         _canDisplayInterstitial = true;
+        requestAnswered.Invoke(AdFormat::Interstitial, false);
         if (action) action();
         return false;
     }
+    requestAnswered.Invoke(AdFormat::Interstitial, true);
     SetActive(iInterstitial, delay >= 0);
     PauseMusic();
     _aInterstitial = std::move(action);
@@ -70,6 +72,7 @@ void AdsManager::CompleteInterstitial() {
     _interstitialPending = false;
     std::function<void()> action = std::move(_aInterstitial);
     _aInterstitial = nullptr;
+    requestCompleted.Invoke(AdFormat::Interstitial, false);
     if (action) RunEndCallback("interstitial", action);
 }
 
@@ -90,6 +93,7 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
     _interstitialVisible = true;
     TimeScaleOff();
+    adDisplayed.Invoke(AdFormat::Interstitial);
     ksManager()->analyticsManager->InterstitialShow();
     ksManager()->dataManager->IncrementInterstitialsNb();
 }

@@ -15,9 +15,11 @@ bool AdsManager::IsRewardedAdReady() const {
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     // A request still waiting for its ad keeps its callback; this one is answered now.
     if (_rewardedPending || !IsRewardedAdReady()) {
+        requestAnswered.Invoke(AdFormat::Rewarded, false);
         if (action) action(false);
         return false;
     }
+    requestAnswered.Invoke(AdFormat::Rewarded, true);
     _aRewarded = std::move(action);
     _rewardedPending = true;
     PauseMusic();
@@ -57,6 +59,7 @@ void AdsManager::CompleteRewarded(bool rewarded) {
     _rewardedPending = false;
     std::function<void(bool)> action = std::move(_aRewarded);
     _aRewarded = nullptr;
+    requestCompleted.Invoke(AdFormat::Rewarded, rewarded);
     if (action) RunEndCallback("rewarded", [&] { action(rewarded); });
 }
 
@@ -77,6 +80,7 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, const AdError&, con
 void AdsManager::OnRewardedDisplayed(const std::string&, const AdInfo&) {
     _rewardedVisible = true;
     TimeScaleOff();
+    adDisplayed.Invoke(AdFormat::Rewarded);
     ksManager()->analyticsManager->RewardedShow();
     ksManager()->dataManager->IncrementRewardedsNb();
 }

@@ -20,6 +20,7 @@
 #include "game/run/Game.h"
 #include "game/run/Map.h"
 #include "game/run/Trace.h"
+#include "game/trace/KitEventTrace.h"
 
 #include <functional>
 #include <sstream>
@@ -36,6 +37,7 @@ protected:
     // Starts the program on the game scene and runs its first frame (Home).
     void Start() {
         Launch();
+        KitEventTrace::Attach(hub());
         Trace::Capture(trace);
         ASSERT_TRUE(wisp::SceneManager::LoadScene("Scenes/Game"));
         Frame();

@@ -16,6 +16,7 @@ TEST_F(SessionTest, FreshInstallPlaysTheTutorialToLevelTwo) {
     Tap(&game().menuHome->bPlay->entity());
     EXPECT_EQ(game().state(), States::Playing);
     EXPECT_EQ(TraceLines("\"event\":\"ad_request\",\"kind\":\"interstitial\"").size(), 1u);
+    EXPECT_EQ(TraceLines("\"event\":\"ad_answer\",\"kind\":\"interstitial\",\"shown\":false").size(), 1u);
     EXPECT_TRUE(game().menuGame->entity().activeInHierarchy());
 
     EXPECT_EQ(PlayOut(Autopilot::Mode::Steer), States::Win);
