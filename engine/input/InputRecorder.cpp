@@ -29,7 +29,9 @@ InputRecorder::InputRecorder(const std::string& path) : _out(path, std::ios::bin
             case InputSystem::RawInput::Kind::KeyUp:
                 line += ",\"key\":" + std::to_string(int(input.key));
                 break;
-            case InputSystem::RawInput::Kind::FocusLost: break;
+            case InputSystem::RawInput::Kind::FocusLost:
+            case InputSystem::RawInput::Kind::AdClose:
+            case InputSystem::RawInput::Kind::ConsentClose: break;
             default:
                 line += ",\"x\":";
                 AppendFloat(line, input.position.x);

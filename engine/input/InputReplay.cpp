@@ -60,7 +60,8 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
             int key = 0;
             ok = Number(line, "key", key) && key > 0 && size_t(key) < kKeyCount;
             r.input.key = Key(key);
-        } else if (ok && r.input.kind != Kind::FocusLost) {
+        } else if (ok && (r.input.kind == Kind::PointerDown || r.input.kind == Kind::PointerMove ||
+                          r.input.kind == Kind::PointerUp)) {
             ok = Number(line, "x", r.input.position.x) && Number(line, "y", r.input.position.y);
         }
         if (!ok || (!_events.empty() && r.frame < _events.back().frame)) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/sdk/LocalAdNetwork.h"
 
 namespace wisp {
 namespace {
@@ -29,6 +30,8 @@ void InputSystem::InjectPointerDown(float x, float y) { Get().Queue(PointerEvent
 void InputSystem::InjectPointerMove(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Move, {x, y}}); }
 void InputSystem::InjectPointerUp(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Up, {x, y}}); }
 void InputSystem::InjectFocusLost() { Get().Queue(FocusLostEvent{}); }
+void InputSystem::InjectAdClose() { Get().Queue(OverlayEvent{false}); }
+void InputSystem::InjectConsentClose() { Get().Queue(OverlayEvent{true}); }
 void InputSystem::Inject(const RawInput& input) {
     switch (input.kind) {
         case RawInput::Kind::KeyDown: InjectKeyDown(input.key); return;
@@ -37,6 +40,8 @@ void InputSystem::Inject(const RawInput& input) {
         case RawInput::Kind::PointerMove: InjectPointerMove(input.position.x, input.position.y); return;
         case RawInput::Kind::PointerUp: InjectPointerUp(input.position.x, input.position.y); return;
         case RawInput::Kind::FocusLost: InjectFocusLost(); return;
+        case RawInput::Kind::AdClose: InjectAdClose(); return;
+        case RawInput::Kind::ConsentClose: InjectConsentClose(); return;
     }
 }
 void InputSystem::InjectClick(float x, float y) {
@@ -79,6 +84,8 @@ void InputSystem::Report(const RawEvent& event) {
         input.position = pointer->position;
     } else if (std::holds_alternative<FocusLostEvent>(event)) {
         input.kind = RawInput::Kind::FocusLost;
+    } else if (const auto* overlay = std::get_if<OverlayEvent>(&event)) {
+        input.kind = overlay->consent ? RawInput::Kind::ConsentClose : RawInput::Kind::AdClose;
     } else {
         return;  // typed text
     }
@@ -166,6 +173,15 @@ void InputSystem::Apply(const FocusLostEvent&) {
         }
     }
     if (KeyboardVisible()) _keyboard->LoseFocus();
+}
+
+void InputSystem::Apply(const OverlayEvent& e) {
+    auto* ads = dynamic_cast<LocalAdNetwork*>(&AdNetwork::Get());
+    if (!ads) return;
+    if (e.consent)
+        ads->CloseConsentForm();
+    else
+        ads->TapClose();
 }
 
 void InputSystem::FlushGestureMove() {

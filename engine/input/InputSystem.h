@@ -29,8 +29,10 @@ public:
     static InputSystem& Get();
 
     // One event of the feed, as recorders see it and replays give it back (typed text aside).
+    // AdClose and ConsentClose are the player's taps on the local ad network's full-screen ad
+    // and consent form, which lie over the game and never reach it.
     struct RawInput {
-        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost };
+        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, AdClose, ConsentClose };
         Kind kind = Kind::PointerMove;
         Key key = Key::None;
         Vec2 position{0};
@@ -48,6 +50,9 @@ public:
     static void InjectFocusLost();
     // A press and release at one point, within one frame.
     static void InjectClick(float x, float y);
+    // The close button of the local ad network's full-screen ad; its consent form closed.
+    static void InjectAdClose();
+    static void InjectConsentClose();
 
     // Raised for each event of the feed as the input phase applies it, in order.
     Event<const RawInput&> applied;
@@ -80,7 +85,10 @@ private:
         Vec2 position;
     };
     struct FocusLostEvent {};
-    using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent>;
+    struct OverlayEvent {
+        bool consent;  // the consent form, else the full-screen ad's close button
+    };
+    using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent, OverlayEvent>;
 
     void Queue(RawEvent event) { _queue.push_back(std::move(event)); }
     void Report(const RawEvent& event);
@@ -88,6 +96,7 @@ private:
     void Apply(const TextEvent& e);
     void Apply(const PointerEvent& e);
     void Apply(const FocusLostEvent& e);
+    void Apply(const OverlayEvent& e);
     void FlushGestureMove();
     bool KeyboardVisible() const { return _keyboard && _keyboard->active(); }
 

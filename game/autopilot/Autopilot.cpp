@@ -72,12 +72,12 @@ bool Autopilot::CloseAds() {
     if (!ads) return false;
     AdOverlay overlay = ads->overlay();
     if (overlay.consentForm) {
-        ads->CloseConsentForm();
+        InputSystem::InjectConsentClose();
         return true;
     }
     if (!overlay.fullScreen) return false;
     Release();
-    if (overlay.closeButtonVisible) ads->TapClose();
+    if (overlay.closeButtonVisible) InputSystem::InjectAdClose();
     return true;  // the game waits behind the ad
 }
 

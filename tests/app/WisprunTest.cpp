@@ -1,60 +1,24 @@
 // The wisprun program as a user runs it: options, exit codes, content checking.
 #include "support/BuildFolder.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
 fs::path Program() { return BuiltProgram("app/wisprun"); }
 
-// Runs a program with a shell-free argument list, in an environment with `env` added.
-ProgramRun ExecProgram(const fs::path& path, std::vector<std::string> args, std::vector<std::string> env = {}) {
-    int pipefd[2];
-    EXPECT_EQ(pipe(pipefd), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
-        close(pipefd[0]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string program = path.string();
-        argv.push_back(program.data());
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    ProgramRun run;
-    std::array<char, 4096> buf;
-    ssize_t n;
-    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), size_t(n));
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
 ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    return ExecProgram(Program(), std::move(args), std::move(env));
+    return RunProgram(Program(), std::move(args), env);
 }
 
 fs::path TempDir(const std::string& name) {
@@ -157,15 +121,15 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         std::ifstream in(manifest);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    ProgramRun bad = ExecProgram(tool, {manifest.string(), (dir / "bad.json").string()});
+    ProgramRun bad = RunProgram(tool, {manifest.string(), (dir / "bad.json").string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("unknown op"), std::string::npos) << bad.output;
     EXPECT_EQ(read(), original);
-    ProgramRun control = ExecProgram(tool, {manifest.string(), (dir / "control.json").string()});
+    ProgramRun control = RunProgram(tool, {manifest.string(), (dir / "control.json").string()});
     EXPECT_EQ(control.status, 1);
     EXPECT_NE(control.output.find("cannot carry"), std::string::npos) << control.output;
     EXPECT_EQ(read(), original);
-    ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
+    ProgramRun ok = RunProgram(tool, {manifest.string(), (dir / "ops.json").string()});
     EXPECT_EQ(ok.status, 0) << ok.output;
     EXPECT_EQ(read(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
                       "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
