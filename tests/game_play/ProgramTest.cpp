@@ -56,6 +56,9 @@ TEST_F(ProgramTest, AutopilotSessionPrintsALinePerLevelAndReplayGivesTheSameTrac
     EXPECT_EQ(LevelLines(replayed.output), levels);
     const std::string trace = Read(first);
     EXPECT_NE(trace.find("\"state\":\"Win\""), std::string::npos);
+    // An interstitial shown and closed on the way, through the kit's observer events.
+    EXPECT_NE(trace.find("\"event\":\"ad_displayed\",\"kind\":\"interstitial\""), std::string::npos);
+    EXPECT_NE(trace.find("\"event\":\"ad_completed\",\"kind\":\"interstitial\""), std::string::npos);
     EXPECT_EQ(Read(again), trace);
 }
 

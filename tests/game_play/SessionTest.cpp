@@ -55,3 +55,16 @@ TEST_F(SessionTest, APlayerWhoDoesNotSteerLosesAndRetriesTheSameMap) {
     EXPECT_EQ(mapName(), map);
     EXPECT_EQ(TraceLines("\"event\":\"level\",\"map\":\"" + map + "\"").size(), 2u);
 }
+
+TEST_F(SessionTest, AnalyticsPostsReachTheTrace) {
+    struct ApiBase {
+        ApiBase() { KSConfig::OverrideApiBase("http://127.0.0.1:9/api"); }
+        ~ApiBase() { KSConfig::OverrideApiBase(""); }
+    } apiBase;
+    Start();
+    EXPECT_TRUE(TraceLines("\"event\":\"analytics_post\"").empty());
+    // Going to the background ends the session: its document is posted.
+    engine->SetApplicationPaused(true);
+    Frame();
+    EXPECT_EQ(TraceLines("\"event\":\"analytics_post\",\"document\":\"session\"").size(), 1u) << trace.str();
+}
