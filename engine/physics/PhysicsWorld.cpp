@@ -95,6 +95,7 @@ void PhysicsWorld::ApplySettings(const nlohmann::json& settings, const std::stri
 void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     c._world = this;
+    ++_physicalEntities[&c.entity()];
     c._index = int(_colliders.size());
     _colliders.push_back(&c);
     MarkDirty(c);
@@ -128,11 +129,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     c._shape.reset();
     c._retiredInStep = _stepCount;
     c._world = nullptr;
+    Forget(c.entity());
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
     if (b._world) return;
     b._world = this;
+    ++_physicalEntities[&b.entity()];
     b._index = int(_bodies.size());
     _bodies.push_back(&b);
     MarkDirty(b);
@@ -177,6 +180,12 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     _bodies.pop_back();
     b._index = -1;
     b._world = nullptr;
+    Forget(b.entity());
+}
+
+void PhysicsWorld::Forget(const Entity& e) {
+    auto it = _physicalEntities.find(&e);
+    if (it != _physicalEntities.end() && --it->second <= 0) _physicalEntities.erase(it);
 }
 
 // ---- building Bullet objects ------------------------------------------------
@@ -403,7 +412,7 @@ void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
     const Transform& t = e.transform();
     moved = moved || t.changeStamp() > _syncedStamp;
     if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy()) return;
-    if (moved)
+    if (moved && _physicalEntities.count(&e))
         for (const auto& component : e.components()) {
             if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
                 SyncBody(*body);
