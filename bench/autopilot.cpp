@@ -1,6 +1,7 @@
 // The headless autopilot on every regular track at MEDIUM: each iteration builds the level,
 // starts the run and plays it to the win. Reported per track: game seconds simulated per
-// second of wall time (target: 1000 times real time or more).
+// second of wall time (target: 1000 times real time or more), and per second of the process's
+// CPU time, which a machine busy with other work leaves nearly as it is.
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -82,12 +84,14 @@ private:
 static void BM_AutopilotTrack(benchmark::State& state) {
     HeadlessGame program;
     const int level = int(state.range(0));
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         program.Build(level);
         const double start = Time::timeAsDouble();
         auto began = std::chrono::steady_clock::now();
+        const std::clock_t cpuBegan = std::clock();
         States outcome = program.Play();
+        cpu += double(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         simulated += Time::timeAsDouble() - start;
         if (outcome != States::Win) state.SkipWithError("the autopilot did not win");
@@ -95,6 +99,7 @@ static void BM_AutopilotTrack(benchmark::State& state) {
     state.SetLabel(KSBehaviour::GAME->map() ? KSBehaviour::GAME->map()->entity().name() : "");
     state.counters["game_s"] = simulated / double(state.iterations());
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
+    state.counters["x_cpu_time"] = cpu > 0 ? simulated / cpu : 0;
 }
 // Level 1 is the tutorial; levels 2 to 13 are the twelve regular tracks.
 BENCHMARK(BM_AutopilotTrack)->DenseRange(2, 13)->Iterations(3)->Unit(benchmark::kMillisecond);
