@@ -7,6 +7,9 @@
 #include "kit/core/KSManager.h"
 #include "kit/settings/SettingsWindow.h"
 
+#include <memory>
+#include <string>
+
 using namespace wisp;
 
 namespace {
@@ -26,16 +29,25 @@ void DeveloperKeys::Handle(bool developerBuild) {
             hub->soundManager->StopMusic();
     }
     if (AdsManager* ads = hub->adsManager.Get()) {
+        // A request that shows nothing answers at once, before it returns: only a shown ad
+        // has an end worth logging (the kit logged why nothing showed).
         if (Input::GetKeyDown(Key::F6)) {
-            bool shown = ads->ShowInterstitial([] { Log::Info("Developer key: interstitial done"); }, -1, true);
-            Log::Info(std::string("Developer key: interstitial ") +
-                      (shown ? "shown" : "not shown (not ready, or the run's first request only arms)"));
+            auto shown = std::make_shared<bool>(false);
+            *shown = ads->ShowInterstitial(
+                [shown] {
+                    if (*shown) Log::Info("Developer key: interstitial closed");
+                },
+                -1, true);
+            Log::Info(std::string("Developer key: interstitial ") + (*shown ? "shown" : "not shown"));
         }
         if (Input::GetKeyDown(Key::F7)) {
-            bool shown = ads->ShowRewarded([](bool earned) {
-                Log::Info(std::string("Developer key: rewarded done, reward ") + (earned ? "earned" : "not earned"));
+            auto shown = std::make_shared<bool>(false);
+            *shown = ads->ShowRewarded([shown](bool earned) {
+                if (*shown)
+                    Log::Info(std::string("Developer key: rewarded closed, reward ") +
+                              (earned ? "earned" : "not earned"));
             });
-            Log::Info(std::string("Developer key: rewarded ") + (shown ? "shown" : "not shown (not ready)"));
+            Log::Info(std::string("Developer key: rewarded ") + (*shown ? "shown" : "not shown"));
         }
     }
 }

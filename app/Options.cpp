@@ -11,13 +11,14 @@ namespace {
 // Headless runs count frames in an int at 60 per second.
 constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60.0;
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,16 +32,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--check-content") o.checkContent = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
         else if (a == "--autopilot") {
             o.autopilot = true;
             if (i + 1 < args.size() && (args[i + 1] == "idle" || args[i + 1] == "steer"))
                 o.autopilotIdle = args[++i] == "idle";
-        } else if (a == "--take-offers") o.takeSpecialOffers = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        } else if (a == "--take-offers")
+            o.takeSpecialOffers = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) {

@@ -8,7 +8,7 @@
 struct Options {
     bool headless = false;
     std::optional<int> frames;
-    std::optional<double> seconds; // virtual seconds, headless
+    std::optional<double> seconds;  // virtual seconds, headless
     std::optional<uint32_t> seed;
     std::string dataDir;
     bool dev = false;

@@ -24,7 +24,12 @@ void InstallProgramServices(Engine& engine, const Options& o) {
 bool StartKitAndFirstScene(const Options& o) {
     if (!o.apiBase.empty()) KSConfig::OverrideApiBase(o.apiBase);
     KSBootstrapper::ExecuteKSManager();
-    if (KSManager::instance) KitEventTrace::Attach(*KSManager::instance);
+    if (!KSManager::instance) {
+        std::cerr
+            << "cannot start the publisher kit: its hub template \"KSManager\" is broken (see the errors above)\n";
+        return false;
+    }
+    KitEventTrace::Attach(*KSManager::instance);
     if (!SceneManager::LoadScene(o.scene)) {
         std::cerr << "cannot load the scene '" << o.scene << "'\n";
         return false;

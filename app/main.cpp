@@ -79,7 +79,7 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     Log::SetFile((DataFolder::Path() / "wisprun.log").string());
     if (!options.trace.empty() && !Trace::Open(options.trace)) return 1;
-    Random::Seed(options.seed ? *options.seed
-                              : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(options.seed ? *options.seed : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!options.headless) {
         std::string reason;
         if (DesktopPlayer::Available(reason)) {

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 using namespace wisp;
 
 namespace {

@@ -107,7 +107,8 @@ static void BM_EnterHome(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         program.game().SetState(States::Home);
         program.engine.Step();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["worst_ms"] = worst;
 }

@@ -130,9 +130,8 @@ const Color kInk = Rgb(0x1B1F3B);
 
 // A round badge in the hero's colour with a light rim, under the hero's emblem.
 std::vector<Paint> Badge(Color color, std::vector<Paint> emblem) {
-    std::vector<Paint> p = {{Circle(0.5f, 0.52f, 0.47f), kShade},
-                            {Circle(0.5f, 0.5f, 0.47f), kWhite},
-                            {Circle(0.5f, 0.5f, 0.42f), color}};
+    std::vector<Paint> p = {
+        {Circle(0.5f, 0.52f, 0.47f), kShade}, {Circle(0.5f, 0.5f, 0.47f), kWhite}, {Circle(0.5f, 0.5f, 0.42f), color}};
     p.insert(p.end(), emblem.begin(), emblem.end());
     return p;
 }
@@ -143,8 +142,17 @@ Shape Bolt(float s = 1) {
                     at(0.53f, 0.42f), at(0.62f, 0.14f)});
 }
 Shape Flame() {
-    return Polygon({{0.5f, 0.14f}, {0.62f, 0.34f}, {0.7f, 0.28f}, {0.76f, 0.52f}, {0.72f, 0.72f}, {0.6f, 0.84f},
-                    {0.4f, 0.84f}, {0.28f, 0.72f}, {0.24f, 0.52f}, {0.32f, 0.36f}, {0.38f, 0.46f}});
+    return Polygon({{0.5f, 0.14f},
+                    {0.62f, 0.34f},
+                    {0.7f, 0.28f},
+                    {0.76f, 0.52f},
+                    {0.72f, 0.72f},
+                    {0.6f, 0.84f},
+                    {0.4f, 0.84f},
+                    {0.28f, 0.72f},
+                    {0.24f, 0.52f},
+                    {0.32f, 0.36f},
+                    {0.38f, 0.46f}});
 }
 Shape Snowflake() {
     Shape s = Circle(0.5f, 0.5f, 0.06f);
@@ -186,8 +194,7 @@ std::vector<Paint> Hero(const std::string& name) {
     if (name == "Thanos") {
         std::vector<Paint> stones = {{Box(0.5f, 0.56f, 0.2f, 0.22f, 0.08f), gold}};
         const uint32_t gem[] = {0xFF3B3B, 0x3B7BFF, 0xFFE23B, 0x9B4BFF, 0x3BFF7B, 0xFF9B3B};
-        for (int i = 0; i < 5; ++i)
-            stones.push_back({Circle(0.34f + 0.08f * float(i), 0.42f, 0.032f), Rgb(gem[i])});
+        for (int i = 0; i < 5; ++i) stones.push_back({Circle(0.34f + 0.08f * float(i), 0.42f, 0.032f), Rgb(gem[i])});
         stones.push_back({Circle(0.5f, 0.62f, 0.06f), Rgb(gem[5])});
         return Badge(Rgb(0x6B3FA0), stones);
     }
@@ -202,16 +209,15 @@ std::vector<Paint> Hero(const std::string& name) {
                                       Rgb(0xF4F7FB)},
                                      {Segment(0.3f, 0.35f, 0.7f, 0.65f, 0.012f), Rgb(0x6E7C90)}});
     if (name == "SuperMan")
-        return Badge(Rgb(0x2453C8), {{Polygon({{0.3f, 0.3f}, {0.7f, 0.3f}, {0.78f, 0.42f}, {0.5f, 0.8f}, {0.22f, 0.42f}}),
-                                      gold},
-                                     {Polygon({{0.35f, 0.35f}, {0.65f, 0.35f}, {0.7f, 0.43f}, {0.5f, 0.71f}, {0.3f, 0.43f}}),
-                                      red},
-                                     {Box(0.5f, 0.47f, 0.1f, 0.035f, 0.03f), gold}});
+        return Badge(Rgb(0x2453C8),
+                     {{Polygon({{0.3f, 0.3f}, {0.7f, 0.3f}, {0.78f, 0.42f}, {0.5f, 0.8f}, {0.22f, 0.42f}}), gold},
+                      {Polygon({{0.35f, 0.35f}, {0.65f, 0.35f}, {0.7f, 0.43f}, {0.5f, 0.71f}, {0.3f, 0.43f}}), red},
+                      {Box(0.5f, 0.47f, 0.1f, 0.035f, 0.03f), gold}});
     if (name == "SharkMan")
-        return Badge(Rgb(0x1A8C9C), {{Polygon({{0.3f, 0.62f}, {0.58f, 0.2f}, {0.54f, 0.42f}, {0.72f, 0.62f}}), Rgb(0xD8E6EE)},
-                                     {Box(0.5f, 0.7f, 0.3f, 0.04f, 0.04f), Rgb(0x7FE0F0)}});
-    if (name == "Electro")
-        return Badge(dark, {{Star(0.5f, 0.5f, 8, 0.36f, 0.2f), Rgb(0xC8F03C)}, {Bolt(0.7f), dark}});
+        return Badge(Rgb(0x1A8C9C),
+                     {{Polygon({{0.3f, 0.62f}, {0.58f, 0.2f}, {0.54f, 0.42f}, {0.72f, 0.62f}}), Rgb(0xD8E6EE)},
+                      {Box(0.5f, 0.7f, 0.3f, 0.04f, 0.04f), Rgb(0x7FE0F0)}});
+    if (name == "Electro") return Badge(dark, {{Star(0.5f, 0.5f, 8, 0.36f, 0.2f), Rgb(0xC8F03C)}, {Bolt(0.7f), dark}});
     return {};
 }
 
@@ -224,69 +230,104 @@ struct Named {
 std::vector<Named> Art() {
     std::vector<Named> art;
     // Tintable white pieces, with a soft lower edge for depth; wide ones draw on a wide canvas.
-    art.push_back({"Button", 512, 192,
+    art.push_back({"Button",
+                   512,
+                   192,
                    {{Box(0.5f, 0.2f, 0.48f, 0.16f, 0.16f), Rgb(0x000000, 0.22f)},
                     {Box(0.5f, 0.18f, 0.48f, 0.16f, 0.16f), Rgb(0xDADDE6)},
                     {Box(0.5f, 0.17f, 0.48f, 0.15f, 0.15f), kWhite}}});
-    art.push_back({"Round", 192, 192,
+    art.push_back({"Round",
+                   192,
+                   192,
                    {{Circle(0.5f, 0.52f, 0.46f), Rgb(0x000000, 0.22f)},
                     {Circle(0.5f, 0.5f, 0.46f), Rgb(0xDADDE6)},
                     {Circle(0.5f, 0.49f, 0.45f), kWhite}}});
     art.push_back({"Panel", 256, 256, {{Box(0.5f, 0.5f, 0.48f, 0.48f, 0.12f), kWhite}}});
-    art.push_back({"BarFrame", 512, 512,
+    art.push_back({"BarFrame",
+                   512,
+                   512,
                    {{Circle(0.5f, 0.5f, 0.48f), Rgb(0xFFC83D)}, {Circle(0.5f, 0.5f, 0.44f), Rgb(0x1B1F3B)}}});
-    art.push_back({"Check", 128, 128,
-                   {{Circle(0.5f, 0.5f, 0.46f), Rgb(0x2BB673)},
-                    {Union(Segment(0.28f, 0.52f, 0.44f, 0.68f, 0.06f), Segment(0.44f, 0.68f, 0.74f, 0.34f, 0.06f)), kWhite}}});
-    art.push_back({"Settings", 128, 128,
+    art.push_back(
+        {"Check",
+         128,
+         128,
+         {{Circle(0.5f, 0.5f, 0.46f), Rgb(0x2BB673)},
+          {Union(Segment(0.28f, 0.52f, 0.44f, 0.68f, 0.06f), Segment(0.44f, 0.68f, 0.74f, 0.34f, 0.06f)), kWhite}}});
+    art.push_back({"Settings",
+                   128,
+                   128,
                    {{Minus(Union(Star(0.5f, 0.5f, 8, 0.44f, 0.36f, kPi / 16), Circle(0.5f, 0.5f, 0.36f)),
                            Circle(0.5f, 0.5f, 0.15f)),
                      kWhite}}});
-    art.push_back({"Back", 128, 128,
+    art.push_back({"Back",
+                   128,
+                   128,
                    {{Union(Segment(0.3f, 0.5f, 0.72f, 0.5f, 0.07f),
                            Union(Segment(0.3f, 0.5f, 0.5f, 0.28f, 0.07f), Segment(0.3f, 0.5f, 0.5f, 0.72f, 0.07f))),
                      kWhite}}});
-    art.push_back({"Skip", 128, 128,
+    art.push_back({"Skip",
+                   128,
+                   128,
                    {{Union(Polygon({{0.2f, 0.26f}, {0.5f, 0.5f}, {0.2f, 0.74f}}),
                            Polygon({{0.48f, 0.26f}, {0.78f, 0.5f}, {0.48f, 0.74f}})),
                      kWhite}}});
-    art.push_back({"Ad", 128, 128,
+    art.push_back({"Ad",
+                   128,
+                   128,
                    {{Box(0.5f, 0.5f, 0.4f, 0.3f, 0.08f), kWhite},
                     {Polygon({{0.42f, 0.36f}, {0.64f, 0.5f}, {0.42f, 0.64f}}), Rgb(0x2BB673)}}});
     // Bonuses.
-    art.push_back({"BonusShield", 256, 256, Badge(Rgb(0x3B8CF0), {{Shield(), kWhite}, {Box(0.5f, 0.45f, 0.03f, 0.16f), Rgb(0x3B8CF0)}})});
-    art.push_back({"BonusGiant", 256, 256,
-                   Badge(Rgb(0xF5A623), {{Union(Segment(0.5f, 0.74f, 0.5f, 0.3f, 0.06f),
-                                                Union(Segment(0.5f, 0.26f, 0.32f, 0.44f, 0.06f),
-                                                      Segment(0.5f, 0.26f, 0.68f, 0.44f, 0.06f))),
-                                          kWhite}})});
-    for (auto [file, hero] : {std::pair{"BonusThanos", "Thanos"}, {"BonusFireMan", "FireMan"}, {"BonusSilverSurfer", "SilverSurfer"}})
+    art.push_back({"BonusShield", 256, 256,
+                   Badge(Rgb(0x3B8CF0), {{Shield(), kWhite}, {Box(0.5f, 0.45f, 0.03f, 0.16f), Rgb(0x3B8CF0)}})});
+    art.push_back(
+        {"BonusGiant", 256, 256,
+         Badge(Rgb(0xF5A623),
+               {{Union(Segment(0.5f, 0.74f, 0.5f, 0.3f, 0.06f),
+                       Union(Segment(0.5f, 0.26f, 0.32f, 0.44f, 0.06f), Segment(0.5f, 0.26f, 0.68f, 0.44f, 0.06f))),
+                 kWhite}})});
+    for (auto [file, hero] :
+         {std::pair{"BonusThanos", "Thanos"}, {"BonusFireMan", "FireMan"}, {"BonusSilverSurfer", "SilverSurfer"}})
         art.push_back({file, 256, 256, Hero(hero)});
     // Special kinds.
-    art.push_back({"KindDestroy", 128, 128,
+    art.push_back({"KindDestroy",
+                   128,
+                   128,
                    {{Box(0.5f, 0.5f, 0.4f, 0.34f, 0.04f), Rgb(0xC0612B)},
                     {Union(Box(0.5f, 0.34f, 0.4f, 0.015f), Box(0.5f, 0.66f, 0.4f, 0.015f)), Rgb(0x7A3A17)},
                     {Star(0.5f, 0.5f, 7, 0.3f, 0.12f), Rgb(0xFFD23F)}}});
-    art.push_back({"KindRun", 128, 128,
+    art.push_back({"KindRun",
+                   128,
+                   128,
                    {{Circle(0.5f, 0.55f, 0.38f), kWhite},
                     {Circle(0.5f, 0.55f, 0.31f), Rgb(0x2E6CE6)},
                     {Box(0.5f, 0.12f, 0.08f, 0.05f, 0.02f), kWhite},
                     {Segment(0.5f, 0.55f, 0.64f, 0.4f, 0.04f), kWhite}}});
-    art.push_back({"KindSave", 128, 128,
-                   {{Polygon({{0.26f, 0.12f}, {0.74f, 0.12f}, {0.52f, 0.5f}, {0.74f, 0.88f}, {0.26f, 0.88f}, {0.48f, 0.5f}}),
-                     kWhite},
-                    {Polygon({{0.34f, 0.82f}, {0.66f, 0.82f}, {0.5f, 0.6f}}), Rgb(0xFFC83D)}}});
+    art.push_back(
+        {"KindSave",
+         128,
+         128,
+         {{Polygon({{0.26f, 0.12f}, {0.74f, 0.12f}, {0.52f, 0.5f}, {0.74f, 0.88f}, {0.26f, 0.88f}, {0.48f, 0.5f}}),
+           kWhite},
+          {Polygon({{0.34f, 0.82f}, {0.66f, 0.82f}, {0.5f, 0.6f}}), Rgb(0xFFC83D)}}});
     for (const char* hero : {"Flash", "IronMan", "Hulk", "IceQueen", "HarleyQueen", "Thanos", "FireMan", "SilverSurfer",
                              "SuperMan", "SharkMan", "Electro"})
         art.push_back({hero, 256, 256, Hero(hero)});
     // The logo: a friendly ghost with a speed trail.
-    art.push_back({"Logo", 512, 512,
+    art.push_back({"Logo",
+                   512,
+                   512,
                    {{Segment(0.12f, 0.44f, 0.36f, 0.44f, 0.03f), Rgb(0x8FE3FF, 0.7f)},
                     {Segment(0.08f, 0.56f, 0.34f, 0.56f, 0.03f), Rgb(0x8FE3FF, 0.5f)},
                     {Segment(0.16f, 0.68f, 0.36f, 0.68f, 0.03f), Rgb(0x8FE3FF, 0.35f)},
-                    {Union(Circle(0.6f, 0.42f, 0.24f),
-                           Polygon({{0.36f, 0.42f}, {0.84f, 0.42f}, {0.84f, 0.82f}, {0.76f, 0.76f}, {0.68f, 0.84f},
-                                    {0.6f, 0.76f}, {0.52f, 0.84f}, {0.44f, 0.76f}, {0.36f, 0.82f}})),
+                    {Union(Circle(0.6f, 0.42f, 0.24f), Polygon({{0.36f, 0.42f},
+                                                                {0.84f, 0.42f},
+                                                                {0.84f, 0.82f},
+                                                                {0.76f, 0.76f},
+                                                                {0.68f, 0.84f},
+                                                                {0.6f, 0.76f},
+                                                                {0.52f, 0.84f},
+                                                                {0.44f, 0.76f},
+                                                                {0.36f, 0.82f}})),
                      kWhite},
                     {Circle(0.52f, 0.42f, 0.045f), kInk},
                     {Circle(0.68f, 0.42f, 0.045f), kInk},

@@ -270,6 +270,28 @@ void WriteIcons(const std::filesystem::path& folder) {
               bool hole = InCircle(x, y, 64, 56, 11) || InPolygon(x, y, {{{58, 60}, {70, 60}, {74, 88}, {54, 88}}});
               return shield && !hole;
           })});
+    // Back to the previous page: a chevron pointing left.
+    write("Back.png", {Shape([](float x, float y) {
+              return SegmentDistance(x, y, 80, 24, 40, 64) <= 9 || SegmentDistance(x, y, 40, 64, 80, 104) <= 9;
+          })});
+    // The current choice: a white tick on a blue disc with a white rim.
+    write("Check.png", {Solid(kWhite, [](float x, float y) { return InCircle(x, y, 64, 64, 60); }),
+                        Solid(Hex(0x3D78D9), [](float x, float y) { return InCircle(x, y, 64, 64, 52); }),
+                        Shape([](float x, float y) {
+                            return SegmentDistance(x, y, 38, 66, 56, 84) <= 8 ||
+                                   SegmentDistance(x, y, 56, 84, 92, 46) <= 8;
+                        })});
+    // An on/off switch: a pill track with its knob at the right (on, blue) or left (off, grey).
+    auto writeSwitch = [&](const char* name, bool on) {
+        constexpr float kW = 160, kH = 96;
+        Rgba track = on ? Hex(0x3D78D9) : Hex(0x525A75);
+        float knobX = on ? kW - kH / 2 : kH / 2;
+        Write(folder / name, int(kW), int(kH),
+              {Solid(track, [](float x, float y) { return InRoundedRect(x, y, 4, 8, kW - 4, kH - 8, (kH - 16) / 2); }),
+               Solid(kWhite, [=](float x, float y) { return InCircle(x, y, knobX, kH / 2, kH / 2 - 14); })});
+    };
+    writeSwitch("SwitchOn.png", true);
+    writeSwitch("SwitchOff.png", false);
 }
 
 }  // namespace

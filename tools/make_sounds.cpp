@@ -67,7 +67,7 @@ Samples BreakRock() {
     Add(s, 0, 0.6f, 0.12f, [](float) { return Noise(); });
     LowPass(s, 1400);
     Add(s, 0, 0.35f, 0.08f, [](float t) { return 0.8f * std::sin(kTau * (70 - 40 * t) * t); });
-    for (int k = 0; k < 6; ++k) // falling debris
+    for (int k = 0; k < 6; ++k)  // falling debris
         Add(s, 0.08f + 0.07f * float(k), 0.05f, 0.012f, [](float) { return 0.4f * Noise(); });
     return s;
 }
@@ -100,9 +100,8 @@ Samples Melody(const std::vector<std::pair<int, float>>& notes, float step, floa
     float at = 0;
     for (auto [note, beats] : notes) {
         float f = Note(note);
-        Add(s, at, step * beats + 0.3f, decay, [f](float t) {
-            return 0.6f * Triangle(f * t) + 0.25f * std::sin(kTau * 2 * f * t) * std::exp(-t * 6);
-        });
+        Add(s, at, step * beats + 0.3f, decay,
+            [f](float t) { return 0.6f * Triangle(f * t) + 0.25f * std::sin(kTau * 2 * f * t) * std::exp(-t * 6); });
         at += step * beats;
     }
     return s;
@@ -115,8 +114,8 @@ Samples Theme() {
     Samples s = Silence(32 * beat);
     // Semitones from A4. Roots per bar: C, C, F, F, Eb, Eb, G, G.
     const int bass[8] = {-21, -21, -16, -16, -18, -18, -14, -14};
-    const int lead[32] = {3, 7, 10, 7, 3, 7, 12, 10, 8, 12, 15, 12, 8, 12, 15, 17,
-                          6, 10, 13, 10, 6, 10, 15, 13, 10, 13, 17, 15, 13, 10, 8, 7};
+    const int lead[32] = {3, 7,  10, 7,  3, 7,  12, 10, 8,  12, 15, 12, 8,  12, 15, 17,
+                          6, 10, 13, 10, 6, 10, 15, 13, 10, 13, 17, 15, 13, 10, 8,  7};
     for (int bar = 0; bar < 8; ++bar) {
         for (int b = 0; b < 4; ++b) {
             float at = float(bar * 4 + b) * beat;
@@ -127,7 +126,7 @@ Samples Theme() {
             Add(s, at + beat / 2, 0.04f, 0.01f, [](float) { return 0.12f * Noise(); });
         }
     }
-    s.resize(size_t(32 * beat * kRate)); // tails past the end would click at the loop point
+    s.resize(size_t(32 * beat * kRate));  // tails past the end would click at the loop point
     return s;
 }
 
@@ -148,7 +147,7 @@ bool Write(const std::filesystem::path& file, Samples s, int format) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

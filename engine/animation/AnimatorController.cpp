@@ -1,8 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
-
-#include <fstream>
 
 namespace wisp {
 namespace {
@@ -160,7 +159,7 @@ struct Parser {
     }
 };
 
-} // namespace
+}  // namespace
 
 int AnimatorController::FindParameter(const std::string& name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
@@ -202,16 +201,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
                                                                  std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return nullptr;
-    }
+    Json json;
+    if (!ReadContentJson(file, json, error)) return nullptr;
     auto controller = Parse(json, error);
     if (!controller) {
         // One line per problem, each naming the file.
@@ -235,6 +226,6 @@ const bool g_registered = [] {
         });
     return true;
 }();
-} // namespace
+}  // namespace
 
-} // namespace wisp
+}  // namespace wisp

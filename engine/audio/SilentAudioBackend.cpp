@@ -97,4 +97,4 @@ void SilentAudioBackend::SetListener(const Vec3& position, const Quat&) { _liste
 
 void SilentAudioBackend::Update() { Sync(); }
 
-} // namespace wisp
+}  // namespace wisp

@@ -20,7 +20,7 @@ public:
         std::shared_ptr<AudioClip> clip;
         VoiceMix mix;
         VoiceState state;
-        double time; // seconds into the clip
+        double time;  // seconds into the clip
     };
 
     explicit SilentAudioBackend(Clock clock = nullptr);
@@ -59,4 +59,4 @@ private:
     Vec3 _listenerPosition{0};
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,38 +1,93 @@
 #include "engine/content/ContentChecker.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <vector>
 
 namespace wisp {
 namespace fs = std::filesystem;
 
 namespace {
+
+struct Checks {
+    std::vector<std::pair<std::string, ContentChecker::DocumentCheck>> documents;
+    std::vector<ContentChecker::FolderCheck> folders;
+};
+
+Checks& C() {
+    static Checks checks;
+    return checks;
+}
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-// Every JSON file must at least parse, whatever reads it.
-bool JsonParses(const fs::path& file, ContentErrors& errors) {
-    std::ifstream in(file, std::ios::binary);
-    try {
-        nlohmann::json parsed = nlohmann::json::parse(in);
-        (void)parsed;
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back({file.string(), "byte " + std::to_string(e.byte), std::string("invalid JSON: ") + e.what()});
-        return false;
+
+// "dir/*.json" matches a .json file directly in dir; anything else matches itself.
+bool Matches(const std::string& pattern, const std::string& relative) {
+    size_t star = pattern.find("/*");
+    if (star == std::string::npos) return pattern == relative;
+    std::string folder = pattern.substr(0, star + 1), suffix = pattern.substr(star + 2);
+    return relative.rfind(folder, 0) == 0 && relative.find('/', folder.size()) == std::string::npos &&
+           EndsWith(relative, suffix) && relative.size() > folder.size() + suffix.size();
+}
+
+// A JSON file no loader reads as an asset (settings, tables): it must parse, and pass the
+// checks of the layer that reads it.
+void CheckDocument(const fs::path& file, const std::string& relative, ContentErrors& errors) {
+    nlohmann::json document;
+    if (!ReadContentJson(file, document, errors)) return;
+    for (const auto& [pattern, check] : C().documents) {
+        if (!Matches(pattern, relative)) continue;
+        ContentErrors problems;
+        check(document, problems);
+        for (ContentError& p : problems) {
+            p.file = file.string();
+            errors.push_back(std::move(p));
+        }
     }
-    return true;
+}
+
+// Loader errors are lines of "<file> at <place>: <problem>" (or bare problems); one error each.
+void AddLoadErrors(const fs::path& file, const std::string& text, ContentErrors& errors) {
+    const std::string path = file.string();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        ContentError e{path, "", line};
+        if (line.rfind(path, 0) == 0) {
+            std::string rest = line.substr(path.size());
+            if (rest.rfind(" at ", 0) == 0 && rest.find(": ") != std::string::npos) {
+                e.location = rest.substr(4, rest.find(": ") - 4);
+                e.message = rest.substr(rest.find(": ") + 2);
+            } else if (rest.rfind(": ", 0) == 0) {
+                e.message = rest.substr(2);
+            }
+        }
+        errors.push_back(std::move(e));
+    }
 }
 
 std::vector<ContentChecker::SceneRule>& SceneRules() {
     static std::vector<ContentChecker::SceneRule> rules;
     return rules;
 }
+
 }  // namespace
+
+void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) {
+    C().documents.emplace_back(std::move(pattern), std::move(check));
+}
+
+void ContentChecker::AddFolderCheck(FolderCheck check) { C().folders.push_back(std::move(check)); }
 
 void ContentChecker::AddSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
 
@@ -63,22 +118,26 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string name = file.filename().string();
+        std::string relative = fs::relative(file, root).generic_string();
+        std::type_index type = typeid(void);
+        std::string ext;
         if (EndsWith(name, ".template.json")) {
             Template::FromFile(file, errors);
         } else if (EndsWith(name, ".scene.json")) {
             if (auto scene = Scene::FromFile(file, errors))
                 for (std::string& problem : CheckScene(*scene)) errors.push_back({file.string(), "", problem});
+        } else if (!Resources::KindOfFile(name, type, ext)) {
+            continue;
+        } else if (type == typeid(TextAsset)) {
+            if (EndsWith(name, ".json")) CheckDocument(file, relative, errors);
         } else {
-            std::type_index type = typeid(void);
-            std::string ext;
-            if (!Resources::KindOfFile(name, type, ext)) continue;
-            if (EndsWith(name, ".json") && !JsonParses(file, errors)) continue;
-            std::string rel = fs::relative(file, root).generic_string();
+            // Loaded through the cache, so an asset used by many templates is read once.
             std::string error;
-            if (!Resources::Load(type, rel.substr(0, rel.size() - ext.size()), &error))
-                errors.push_back({file.string(), "", error});
+            if (!Resources::Load(type, relative.substr(0, relative.size() - ext.size()), &error))
+                AddLoadErrors(file, error, errors);
         }
     }
+    for (const FolderCheck& check : C().folders) check(errors);
     Resources::SetRoot(previousRoot);
     return errors;
 }

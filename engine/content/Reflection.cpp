@@ -8,7 +8,7 @@ namespace {
 struct Entry {
     std::type_index type;
     TypeRegistry::Builder build;
-    std::unique_ptr<TypeInfo> info; // built on first use, so bases may register in any order
+    std::unique_ptr<TypeInfo> info;  // built on first use, so bases may register in any order
     bool building = false;
 };
 
@@ -18,7 +18,7 @@ std::map<std::string, Entry, std::less<>>& Entries() {
     return entries;
 }
 
-} // namespace
+}  // namespace
 
 void TypeRegistry::Add(const std::string& name, std::type_index type, Builder build) {
     Entries().insert_or_assign(name, Entry{type, std::move(build), nullptr, false});
@@ -82,13 +82,18 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
 namespace reflect {
 
 std::string ReadFloats(const Json& v, float* out, int n, const char* what) {
-    if (!v.is_array() || int(v.size()) != n)
-        return "expected an array of " + std::to_string(n) + " " + what;
+    if (!v.is_array() || int(v.size()) != n) return "expected an array of " + std::to_string(n) + " " + what;
     for (int i = 0; i < n; ++i) {
         if (!v[size_t(i)].is_number()) return "expected an array of " + std::to_string(n) + " " + what;
+        if (!FloatFits(v[size_t(i)])) return "number out of range";
         out[i] = v[size_t(i)].get<float>();
     }
     return "";
+}
+
+bool FloatFits(const Json& v) {
+    double d = v.get<double>();
+    return d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max());
 }
 
 std::string ParseReference(const Json& v, std::string& path) {
@@ -98,5 +103,5 @@ std::string ParseReference(const Json& v, std::string& path) {
     return "";
 }
 
-} // namespace reflect
-} // namespace wisp
+}  // namespace reflect
+}  // namespace wisp

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,18 @@ private:
 namespace reflect {
 
 std::string ExpectNumber(const Json& v);
+// Whether a JSON integer converts to M without wrapping.
+template <class M>
+bool IntegerFits(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<M>::max());
+    int64_t i = v.get<int64_t>();
+    if constexpr (std::is_signed_v<M>)
+        return i >= int64_t(std::numeric_limits<M>::min()) && i <= int64_t(std::numeric_limits<M>::max());
+    else
+        return i >= 0 && uint64_t(i) <= uint64_t(std::numeric_limits<M>::max());
+}
+// Whether a JSON number fits a float.
+bool FloatFits(const Json& v);
 std::string ReadFloats(const Json& v, float* out, int n, const char* what);
 
 template <class M, class = void>
@@ -133,6 +146,7 @@ struct Traits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bo
     static const char* Name() { return "int"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number_integer()) return "expected an integer";
+        if (!IntegerFits<M>(v)) return "integer out of range";
         m = v.get<M>();
         return "";
     }
@@ -142,6 +156,7 @@ struct Traits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static const char* Name() { return "enum"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number_integer()) return "expected an integer (enum value)";
+        if (!IntegerFits<std::underlying_type_t<M>>(v)) return "integer out of range";
         m = M(v.get<std::underlying_type_t<M>>());
         return "";
     }
@@ -151,6 +166,7 @@ struct Traits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static const char* Name() { return "float"; }
     static std::string Read(M& m, const Json& v, LoadContext&) {
         if (!v.is_number()) return "expected a number";
+        if (sizeof(M) == sizeof(float) && !FloatFits(v)) return "number out of range";
         m = v.get<M>();
         return "";
     }
@@ -475,11 +491,11 @@ struct Registrar {
 //   WISP_FIELDS(Coin, value, sparkle)
 // Properties (values set through accessors) and methods go in a builder run after the fields:
 //   WISP_REGISTER(Coin, [](auto& t) { t.Method("Spin", &Coin::Spin); }, value, sparkle)
-#define WISP_REGISTER(Type, build, ...)                                           \
-    static ::wisp::reflect::Registrar WISP_CONCAT(wispRegistrar_, __LINE__)([] {  \
+#define WISP_REGISTER(Type, build, ...)                                                     \
+    static ::wisp::reflect::Registrar WISP_CONCAT(wispRegistrar_, __LINE__)([] {            \
         ::wisp::reflect::Register<Type>(#Type, [](::wisp::TypeBuilder<Type>& wispBuilder) { \
             (void)wispBuilder WISP_FIELD_LIST_(Type, __VA_ARGS__);                          \
             ::wisp::reflect::RunBuilder(wispBuilder, build);                                \
-        });                                                                       \
+        });                                                                                 \
     });
 #define WISP_FIELDS(Type, ...) WISP_REGISTER(Type, nullptr __VA_OPT__(, ) __VA_ARGS__)

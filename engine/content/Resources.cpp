@@ -21,8 +21,13 @@ struct LoaderEntry {
 
 struct State {
     fs::path root;
-    std::vector<LoaderEntry> loaders; // longest extension first
+    std::vector<LoaderEntry> loaders;  // longest extension first
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    // Files that exist but do not load, so a broken file used many times is read once. Only
+    // failures of outermost loads are kept: one inside another may fail for its place in the
+    // chain (templates nested too deep), not for what the file holds.
+    std::map<std::pair<std::type_index, std::string>, std::string> failures;
+    int loading = 0;
 };
 
 State& S() {
@@ -48,7 +53,7 @@ const LoaderEntry* EntryFor(const std::string& fileName, std::type_index type) {
     for (const LoaderEntry& e : S().loaders)
         if (EndsWith(fileName, e.extension)) {
             best = e.extension.size();
-            break; // longest first
+            break;  // longest first
         }
     for (const LoaderEntry& e : S().loaders)
         if (e.extension.size() == best && EndsWith(fileName, e.extension) && IsKind(e, type)) return &e;
@@ -62,13 +67,14 @@ const LoaderEntry* EntryForFile(const std::string& fileName) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
     auto& loaders = S().loaders;
     for (std::string& ext : extensions) loaders.push_back({type, std::move(ext), loader});
-    std::stable_sort(loaders.begin(), loaders.end(),
-                     [](const LoaderEntry& a, const LoaderEntry& b) { return a.extension.size() > b.extension.size(); });
+    std::stable_sort(loaders.begin(), loaders.end(), [](const LoaderEntry& a, const LoaderEntry& b) {
+        return a.extension.size() > b.extension.size();
+    });
 }
 
 fs::path Resources::Root() {
@@ -85,7 +91,10 @@ void Resources::SetRoot(const fs::path& root) {
     ClearCache();
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
+void Resources::ClearCache() {
+    S().cache.clear();
+    S().failures.clear();
+}
 
 bool Resources::KindOfFile(const std::string& fileName, std::type_index& type, std::string& extension) {
     const LoaderEntry* e = EntryForFile(fileName);
@@ -133,7 +142,7 @@ bool InsideRoot(const fs::path& file) {
     auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     return r == root.end();
 }
-} // namespace
+}  // namespace
 
 fs::path Resources::Resolve(std::type_index type, const std::string& path, std::string& error) {
     if (!IsSafePath(path, error)) return {};
@@ -163,11 +172,17 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
     auto key = std::make_pair(type, path);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     std::string error;
-    fs::path file = Resolve(type, path, error);
+    fs::path file;
+    if (auto it = s.failures.find(key); it != s.failures.end())
+        error = it->second;
+    else
+        file = Resolve(type, path, error);
     std::shared_ptr<Asset> asset;
     if (!file.empty()) {
         const LoaderEntry* e = EntryFor(file.filename().string(), type);
+        ++s.loading;
         asset = e->loader(file, error);
+        --s.loading;
         if (asset) {
             std::string fileName = file.filename().string();
             std::string name = fileName.substr(0, fileName.size() - e->extension.size());
@@ -177,9 +192,10 @@ std::shared_ptr<Asset> Resources::Load(std::type_index type, const std::string& 
                 asset = nullptr;
             }
         }
+        if (!asset && error.empty()) error = "resource '" + path + "' could not be loaded";
+        if (!asset && s.loading == 0) s.failures[key] = error;
     }
     if (!asset) {
-        if (error.empty()) error = "resource '" + path + "' could not be loaded";
         Log::Error(error);
         if (errorOut) *errorOut = error;
         return nullptr;
@@ -230,6 +246,6 @@ const bool g_textRegistered = [] {
     Resources::RegisterLoader<TextAsset>({".txt", ".json", ".csv", ".xml", ".md"}, LoadText);
     return true;
 }();
-} // namespace
+}  // namespace
 
-} // namespace wisp
+}  // namespace wisp

@@ -1,5 +1,6 @@
 #include "engine/content/Template.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
@@ -8,9 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 
-#include <fstream>
+#include <charconv>
 #include <set>
-#include <sstream>
 
 namespace wisp {
 namespace fs = std::filesystem;
@@ -23,33 +23,12 @@ std::string ContentError::ToString() const {
 
 namespace {
 
+constexpr size_t kMaxTemplateNesting = 16;
+
 // Files being parsed right now, to refuse templates that include themselves.
 std::set<std::string>& LoadingFiles() {
     static std::set<std::string> files;
     return files;
-}
-
-bool ReadJson(const fs::path& file, Json& out, ContentErrors& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({file.string(), "", "cannot read the file"});
-        return false;
-    }
-    try {
-        out = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t at = what.find(" at line ");
-        std::string location = "byte " + std::to_string(e.byte);
-        if (at != std::string::npos) {
-            size_t colon = what.find(':', at);
-            location = what.substr(at + 4, colon == std::string::npos ? std::string::npos : colon - at - 4);
-        }
-        errors.push_back({file.string(), location, "invalid JSON: " + what});
-        return false;
-    }
-    return true;
 }
 
 // A key as one JSON pointer token ("a/b" is "a~1b").
@@ -65,7 +44,7 @@ std::string JoinErrors(const ContentErrors& errors) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // Builds prototypes from JSON and copies trees; a friend of Entity.
 class TemplateBuilder final : public LoadContext {
@@ -92,7 +71,7 @@ public:
     }
 
     static Entity* NewPrototype(const std::string& name, Entity* parent) {
-        if (parent) return Entity::Create(name, parent); // prototype because the parent is
+        if (parent) return Entity::Create(name, parent);  // prototype because the parent is
         return new Entity(name, true);
     }
 
@@ -211,8 +190,8 @@ private:
     }
 
     void ReadLayer(Entity& e, const Json& v, const std::string& at) {
-        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount)
-            e.SetLayer(v.get<int>());
+        if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+            e.SetLayer(int(v.get<int64_t>()));
         else if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0)
             e.SetLayer(Layers::NameToLayer(v.get<std::string>()));
         else
@@ -309,9 +288,9 @@ private:
             int index = 0;
             if (size_t hash = path.find('#'); hash != std::string::npos) {
                 const std::string digits = path.substr(hash + 1);
-                index = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos
-                            ? std::stoi(digits)
-                            : -1;
+                const char* end = digits.data() + digits.size();
+                auto [stop, ec] = std::from_chars(digits.data(), end, index);
+                if (digits.empty() || ec != std::errc() || stop != end || index < 0) index = -1;
                 path = path.substr(0, hash);
             }
             Entity* target = root->Find(path);
@@ -370,7 +349,7 @@ private:
         Ref<Entity> alive(e);
         for (size_t i = 0; i < e->_components.size(); ++i) {
             engine.OnBecameActive(e->_components[i].get());
-            if (!alive) return; // destroyed by its own Awake
+            if (!alive) return;  // destroyed by its own Awake
         }
         for (size_t i = 0; i < e->_children.size(); ++i) Wake(e->_children[i], engine);
     }
@@ -389,8 +368,15 @@ std::shared_ptr<Template> Template::FromFile(const fs::path& file, ContentErrors
         errors.push_back({file.string(), "", "the template includes itself"});
         return nullptr;
     }
+    // Each level of templates inside templates is a level of recursion.
+    if (LoadingFiles().size() >= kMaxTemplateNesting) {
+        errors.push_back(
+            {file.string(), "",
+             "templates nested inside one another more than " + std::to_string(kMaxTemplateNesting) + " deep"});
+        return nullptr;
+    }
     Json json;
-    if (!ReadJson(file, json, errors)) return nullptr;
+    if (!ReadContentJson(file, json, errors)) return nullptr;
     LoadingFiles().insert(key);
     auto t = FromJson(json, file.string(), errors);
     LoadingFiles().erase(key);
@@ -406,7 +392,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& json, const std::string
 
 std::shared_ptr<Scene> Scene::FromFile(const fs::path& file, ContentErrors& errors) {
     Json json;
-    if (!ReadJson(file, json, errors)) return nullptr;
+    if (!ReadContentJson(file, json, errors)) return nullptr;
     if (!json.is_object() || !json.contains("roots") || !json["roots"].is_array()) {
         errors.push_back({file.string(), "", "a scene is an object with a \"roots\" array"});
         return nullptr;
@@ -456,7 +442,7 @@ std::shared_ptr<Asset> LoadSceneAsset(const fs::path& file, std::string& error) 
 std::shared_ptr<Asset> LoadDataAsset(const fs::path& file, std::string& error) {
     ContentErrors errors;
     Json json;
-    if (!ReadJson(file, json, errors)) {
+    if (!ReadContentJson(file, json, errors)) {
         error = JoinErrors(errors);
         return nullptr;
     }
@@ -497,7 +483,7 @@ const bool g_registered = [] {
     Resources::RegisterLoader<Asset>({".asset.json"}, LoadDataAsset);
     return true;
 }();
-} // namespace
+}  // namespace
 
 bool SceneManager::LoadScene(const std::string& path) {
     std::string error;
@@ -511,4 +497,4 @@ bool SceneManager::LoadScene(const std::string& path) {
 
 const std::string& SceneManager::ActiveSceneName() { return g_activeScene; }
 
-} // namespace wisp
+}  // namespace wisp

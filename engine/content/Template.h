@@ -66,4 +66,4 @@ public:
     static const std::string& ActiveSceneName();
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -13,7 +13,15 @@ namespace wisp {
 namespace {
 Engine* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
-} // namespace
+
+std::vector<void (*)()>& ShutdownResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+void RunShutdownResets() {
+    for (void (*reset)() : ShutdownResets()) reset();
+}
+}  // namespace
 
 struct Engine::RoutineEntry {
     uint64_t id;
@@ -31,13 +39,29 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(clock ? std::move(clock) :
     _startClock = _lastClock = _clock->Now();
 }
 
+template <class Phase>
+void Engine::RunSystems(Phase&& phase) {
+    if (_systemOrderDirty) {
+        _systemOrderDirty = false;
+        std::vector<const SystemEntry*> entries;
+        for (const SystemEntry& s : _systems) entries.push_back(&s);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const SystemEntry* a, const SystemEntry* b) { return a->order < b->order; });
+        _systemOrder.clear();
+        for (const SystemEntry* s : entries) _systemOrder.push_back(s->system.get());
+    }
+    // Systems added meanwhile (lazily, by a system or a hook) change the list at the next phase.
+    for (size_t i = 0, n = _systemOrder.size(); i < n; ++i) phase(*_systemOrder[i]);
+}
+
 Engine::~Engine() {
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
     for (auto& r : _routines)
         if (r->coroutine) r->coroutine.destroy();
     _routines.clear();
     _systems.clear();
+    RunShutdownResets();
     g_current = _previous;
 }
 
@@ -83,16 +107,15 @@ void Engine::RunFrame() {
     ++_time.frameCount;
 
     RunFixedSteps();
-    // Systems are walked by index everywhere: one may be added lazily from inside a phase.
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->SampleInput();
+    RunSystems([](EngineSystem& s) { s.SampleInput(); });
     RunStarts();
     CallPhase(_updateList, &Component::Update);
     RunRoutines();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->AdvanceTweens();
+    RunSystems([](EngineSystem& s) { s.AdvanceTweens(); });
     CallPhase(_lateUpdateList, &Component::LateUpdate);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render();
+    RunSystems([](EngineSystem& s) { s.Render(); });
     RunEndOfFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
+    RunSystems([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -101,7 +124,7 @@ void Engine::RunFixedSteps() {
         _time.fixedTime += Time::kFixedDeltaTime;
         _time.inFixedStep = true;
         CallPhase(_fixedUpdateList, &Component::FixedUpdate);
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(Time::kFixedDeltaTime);
+        RunSystems([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
@@ -188,12 +211,11 @@ void Engine::QueueStart(Component* c) {
 // ---- destruction -------------------------------------------------------------
 
 void Engine::Destroy(Object* object, float delay) {
-    if (!object) return;
+    if (!object || object->_destroyPending || object->_tearingDown) return;
     if (delay > 0) {
         _delayedDestroys.push_back({object->SlotIndex(), object->SlotGeneration(), _time.time + delay});
         return;
     }
-    if (object->_destroyPending) return;
     object->_destroyPending = true;
     _destroyQueue.emplace_back(object->SlotIndex(), object->SlotGeneration());
 }
@@ -226,17 +248,25 @@ void Engine::CallDisableAndDestroy(Entity* e, bool wasActive) {
         Component* c = e->_components[i].get();
         if (c->_awoken) c->OnDestroy();
     }
-    for (size_t i = 0; i < e->_children.size(); ++i) CallDisableAndDestroy(e->_children[i], wasActive && e->_children[i]->_activeSelf);
+    for (size_t i = 0; i < e->_children.size(); ++i)
+        CallDisableAndDestroy(e->_children[i], wasActive && e->_children[i]->_activeSelf);
 }
 
 void Engine::DetachRoot(Entity* entity) { std::erase(_roots, entity); }
+
+void Engine::MarkTearingDown(Entity* e) {
+    e->_tearingDown = true;
+    for (const auto& c : e->_components) c->_tearingDown = true;
+    for (Entity* child : e->_children) MarkTearingDown(child);
+}
 
 void Engine::TearDown(Entity* e) {
     if (e->_prototype) {
         delete e;
         return;
     }
-    // Mark the subtree first so hooks see it as going away and cannot re-enter.
+    // Mark the subtree first so hooks see it as going away and cannot destroy it again.
+    MarkTearingDown(e);
     CallDisableAndDestroy(e, e->_activeInHierarchy);
     if (e->_parent)
         std::erase(e->_parent->_children, e);
@@ -247,7 +277,7 @@ void Engine::TearDown(Entity* e) {
 }
 
 void Engine::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object || object->_tearingDown) return;
     if (auto* e = dynamic_cast<Entity*>(object)) {
         TearDown(e);
         return;
@@ -262,6 +292,7 @@ void Engine::DestroyImmediate(Object* object) {
         Log::Error("Destroying a Transform is not allowed; destroy the entity instead");
         return;
     }
+    c->_tearingDown = true;
     StopRoutinesOf(*c);
     if (!owner->_prototype) {
         if (c->_onEnableCalled) {
@@ -270,8 +301,8 @@ void Engine::DestroyImmediate(Object* object) {
         }
         if (c->_awoken) c->OnDestroy();
     }
-    auto it = std::find_if(owner->_components.begin(), owner->_components.end(),
-                           [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(owner->_components.begin(), owner->_components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owner->_components.end()) owner->_components.erase(it);
     _updateListDirty = true;
 }
@@ -339,7 +370,8 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& e = *_routines[i];
         if (e.stopped) continue;
-        if (!e.owner.Get()) {
+        // Deactivation stops an owner's routines; this also holds for any path that missed it.
+        if (Component* owner = e.owner.Get(); !owner || !owner->_entity->_activeInHierarchy) {
             e.stopped = true;
             continue;
         }
@@ -347,10 +379,18 @@ void Engine::RunRoutines() {
         const RoutineWait& w = e.coroutine.promise().wait;
         bool due = false;
         switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: due = true; break;
-        case RoutineWait::Kind::ScaledSeconds: due = _time.time + 1e-9 >= e.resumeAt; break;
-        case RoutineWait::Kind::RealSeconds: due = _time.unscaledTime + 1e-9 >= e.resumeAt; break;
-        case RoutineWait::Kind::Until: due = !w.condition || w.condition(); break;
+            case RoutineWait::Kind::NextFrame:
+                due = true;
+                break;
+            case RoutineWait::Kind::ScaledSeconds:
+                due = _time.time + 1e-9 >= e.resumeAt;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = _time.unscaledTime + 1e-9 >= e.resumeAt;
+                break;
+            case RoutineWait::Kind::Until:
+                due = !w.condition || w.condition();
+                break;
         }
         if (due && !Resume(*_routines[i])) _routines[i]->stopped = true;
     }
@@ -380,12 +420,13 @@ bool Engine::IsRoutineRunning(RoutineHandle handle) const {
 // ---- application -------------------------------------------------------------
 
 namespace {
-template <class F> void ForEachComponent(Entity* e, bool activeOnly, F&& f) {
+template <class F>
+void ForEachComponent(Entity* e, bool activeOnly, F&& f) {
     if (activeOnly && !e->activeInHierarchy()) return;
     for (size_t i = 0; i < e->components().size(); ++i) f(e->components()[i].get());
     for (size_t i = 0; i < e->children().size(); ++i) ForEachComponent(e->children()[i], activeOnly, f);
 }
-} // namespace
+}  // namespace
 
 void Engine::Quit() {
     if (_quitting) return;
@@ -393,13 +434,20 @@ void Engine::Quit() {
     for (Entity* r : roots) ForEachComponent(r, false, [](Component* c) { c->OnApplicationQuit(); });
     onQuit.Invoke();
     _quitting = true;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnShutdown();
+    RunSystems([](EngineSystem& s) { s.OnShutdown(); });
     while (!_roots.empty()) DestroyImmediate(_roots.back());
+    RunShutdownResets();
+}
+
+void Engine::AddShutdownReset(void (*reset)()) {
+    std::vector<void (*)()>& resets = ShutdownResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 void Engine::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
+    Log::Info(paused ? "application paused" : "application resumed");
     std::vector<Entity*> roots = _roots;
     for (Entity* r : roots) ForEachComponent(r, true, [paused](Component* c) { c->OnApplicationPause(paused); });
     onPause.Invoke(paused);
@@ -409,4 +457,4 @@ void Destroy(Object* object, float delay) { Engine::Get().Destroy(object, delay)
 void DestroyImmediate(Object* object) { Engine::Get().DestroyImmediate(object); }
 void DontDestroyOnLoad(Entity* entity) { Engine::Get().DontDestroyOnLoad(entity); }
 
-} // namespace wisp
+}  // namespace wisp

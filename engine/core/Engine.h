@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/core/Time.h"
 
 #include <memory>
@@ -47,22 +48,30 @@ public:
 
     // Scene.
     const std::vector<Entity*>& roots() const { return _roots; }
+    // Destroying an object that is already marked for destruction, or whose teardown hooks are
+    // running (an OnDestroy destroying its own entity), does nothing.
     void Destroy(Object* object, float delay = 0);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Entity* entity);
     // Tears down every root that does not survive scene changes.
     void UnloadScene();
     // Every component of type T on active entities, in scene order.
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
 
-    // Systems (a service locator for the engine's subsystems).
-    template <class T> T* AddSystem(std::unique_ptr<T> system) {
+    // Systems (a service locator for the engine's subsystems). Each phase calls them in the
+    // order of SystemOrder.h; one added during a phase joins from the next phase on.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
-        _systems.push_back({std::type_index(typeid(T)), std::move(system)});
+        _systems.push_back({std::type_index(typeid(T)), kSystemOrder<T>, std::move(system)});
+        _systemOrderDirty = true;
         return raw;
     }
-    template <class T> T* GetSystem() const {
+    template <class T>
+    T* GetSystem() const {
         for (const auto& s : _systems)
             if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
         return nullptr;
@@ -85,6 +94,10 @@ public:
     bool applicationPaused() const { return _paused; }
     Event<> onQuit;
     Event<bool> onPause;
+    // Class-wide state of game or kit code that belongs to one engine's scene (a registry of
+    // scene singletons) registers its reset once; every engine runs the resets when it quits
+    // or is destroyed, after its scene is torn down.
+    static void AddShutdownReset(void (*reset)());
 
     // Hooks for entities and components (not for game code).
     void OnEntityCreated(Entity* entity);
@@ -99,9 +112,7 @@ private:
         Component* component;
         uint32_t slot;
         uint32_t generation;
-        Component* Get() const {
-            return ObjectTable::Resolve(slot, generation) ? component : nullptr;
-        }
+        Component* Get() const { return ObjectTable::Resolve(slot, generation) ? component : nullptr; }
     };
     struct RoutineEntry;
     struct DelayedDestroy {
@@ -110,9 +121,13 @@ private:
     };
     struct SystemEntry {
         std::type_index type;
+        int order;
         std::unique_ptr<EngineSystem> system;
     };
 
+    // Calls `phase` on every system in their fixed order.
+    template <class Phase>
+    void RunSystems(Phase&& phase);
     void RebuildUpdateList();
     void CollectUpdateList(Entity* entity);
     void RunFixedSteps();
@@ -120,11 +135,13 @@ private:
     void RunStarts();
     void RunRoutines();
     void RunEndOfFrame();
+    void MarkTearingDown(Entity* entity);
     void TearDown(Entity* entity);
     void CallDisableAndDestroy(Entity* entity, bool wasActive);
     void DetachRoot(Entity* entity);
     bool Resume(RoutineEntry& entry);
-    template <class T> static void Collect(Entity* e, std::vector<T*>& out, bool includeInactive);
+    template <class T>
+    static void Collect(Entity* e, std::vector<T*>& out, bool includeInactive);
 
     std::unique_ptr<Clock> _clock;
     Engine* _previous = nullptr;
@@ -144,7 +161,9 @@ private:
     std::vector<DelayedDestroy> _delayedDestroys;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextRoutineId = 0;
-    std::vector<SystemEntry> _systems;
+    std::vector<SystemEntry> _systems;        // in the order added
+    std::vector<EngineSystem*> _systemOrder;  // in the order they run
+    bool _systemOrderDirty = false;
     bool _quitting = false;
     bool _quitRequested = false;
     bool _paused = false;
@@ -155,25 +174,28 @@ void Destroy(Object* object, float delay = 0);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(Entity* entity);
 
-} // namespace wisp
+}  // namespace wisp
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 
 namespace wisp {
-template <class T> void Engine::Collect(Entity* e, std::vector<T*>& out, bool includeInactive) {
+template <class T>
+void Engine::Collect(Entity* e, std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !e->activeInHierarchy()) return;
     for (T* t : e->GetComponents<T>()) out.push_back(t);
     for (Entity* c : e->children()) Collect(c, out, includeInactive);
 }
-template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Entity* r : _roots) Collect(r, out, includeInactive);
     return out;
 }
-template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Entity* r : _roots)
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
-} // namespace wisp
+}  // namespace wisp

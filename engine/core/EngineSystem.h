@@ -1,6 +1,6 @@
 #pragma once
 // A subsystem plugged into the frame (physics, input, tweens, rendering, audio...).
-// Systems run in the order they were added, each at its own phases.
+// Systems run in the fixed order of SystemOrder.h, each at its own phases.
 namespace wisp {
 
 class EngineSystem {

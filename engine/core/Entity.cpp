@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 
@@ -72,17 +73,30 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
     bool was = _activeInHierarchy;
     _activeInHierarchy = now;
     Engine& engine = Engine::Get();
+    // Hooks may destroy or re-parent what is being walked: the walk goes over the components
+    // and children there were, as long as they are still here.
+    Ref<Entity> self(this);
     if (was != now) {
         engine.OnHierarchyChanged();
-        for (size_t i = 0; i < _components.size(); ++i) {
+        std::vector<Ref<Component>> components;
+        components.reserve(_components.size());
+        for (const auto& c : _components) components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
             if (now)
-                engine.OnBecameActive(_components[i].get());
+                engine.OnBecameActive(c);
             else
-                engine.OnBecameInactive(_components[i].get());
-            if (_activeInHierarchy != now) return; // a hook flipped us again; it handled the rest
+                engine.OnBecameInactive(c);
+            if (!self || _activeInHierarchy != now) return; // gone, or a hook flipped us again and handled the rest
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->UpdateActiveInHierarchy(now);
+    if (_children.empty()) return;
+    std::vector<Ref<Entity>> children(_children.begin(), _children.end());
+    for (const Ref<Entity>& ref : children) {
+        if (Entity* child = ref.Get(); child && child->_parent == this) child->UpdateActiveInHierarchy(now);
+        if (!self || _activeInHierarchy != now) return;
+    }
 }
 
 Entity* Entity::Root() {
@@ -93,6 +107,10 @@ Entity* Entity::Root() {
 
 void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     if (parent == _parent) return;
+    if (IsBeingTornDown() || (parent && parent->IsBeingTornDown())) {
+        Log::Warning("'" + _name + "' cannot change parents while its tree is being destroyed");
+        return;
+    }
     for (Entity* p = parent; p; p = p->_parent)
         if (p == this) return; // would make a cycle
     Vec3 pos = _transform->position();

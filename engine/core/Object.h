@@ -21,6 +21,8 @@ public:
 
     // True once Destroy was called; the object stays live until the end of the frame.
     bool IsDestroyPending() const { return _destroyPending; }
+    // True while its OnDisable and OnDestroy hooks run, just before it goes.
+    bool IsBeingTornDown() const { return _tearingDown; }
 
 private:
     friend class Engine;
@@ -28,6 +30,7 @@ private:
     uint32_t _slot;
     uint32_t _generation;
     bool _destroyPending = false;
+    bool _tearingDown = false;
 };
 
 // The slot table behind handles. Generations change when a slot is freed.

@@ -32,14 +32,14 @@ public:
     // Identity of the handle, live or not.
     bool operator==(const Ref& o) const { return _slot == o._slot && _generation == o._generation; }
     bool operator==(const T* o) const { return Get() == o; }
-    void Reset() { _generation = 0; }
+    void Reset() { *this = Ref(); }
 
     uint32_t RawSlot() const { return _slot; }
     uint32_t RawGeneration() const { return _generation; }
 
 private:
     uint32_t _slot = 0;
-    uint32_t _generation = 0; // 0 never names a live slot
+    uint32_t _generation = 0;  // 0 never names a live slot
 };
 
 // True when the object behind the handle, or the pointer, is live.
@@ -48,4 +48,4 @@ bool IsLive(const Ref<T>& r) {
     return r.IsLive();
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -32,13 +32,8 @@ NormalisedRect AdOverlayView::ModalButton() { return {0.25f, 0.36f, 0.5f, 0.06f}
 bool AdOverlayView::Tap(LocalAdNetwork& network, Vec2 point, Vec2 screen) {
     Vec2 n = point / screen;
     AdOverlay overlay = network.overlay();
-    if (overlay.consentForm || overlay.mediationDebugger) {
-        if (ModalButton().Contains(n)) {
-            if (overlay.consentForm)
-                network.CloseConsentForm();
-            else
-                network.CloseMediationDebugger();
-        }
+    if (!overlay.consentForm && overlay.mediationDebugger) {
+        if (ModalButton().Contains(n)) network.CloseMediationDebugger();
         return true;
     }
     return network.Tap(n);
@@ -58,13 +53,18 @@ void AdOverlayView::Draw(QuadBatch& batch, const AdOverlay& overlay, Vec2 screen
         batch.Text(_font, overlay.bannerText, text, h * 0.3f, TextAnchor::MiddleLeft, kInk, false);
     }
     if (overlay.fullScreen) DrawFullScreen(batch, overlay, screen);
-    if (overlay.consentForm)
-        DrawModal(batch, "Your privacy",
-                  "We and our partners use data to show you ads that fit. You can change this later in the settings.",
-                  "Accept", screen);
-    if (overlay.mediationDebugger)
+    if (overlay.consentForm) {
+        DrawModal(batch, overlay.consentTitle, overlay.consentText, screen);
+        Rect decline = ToScreen(overlay.declineButton, screen);
+        batch.RoundedRectangle(decline, decline.height() * 0.5f, {0.2f, 0.55f, 0.98f, 1});
+        batch.RoundedRectangle(Inset(decline, 5), decline.height() * 0.5f - 5, kWhite);
+        batch.Text(_font, overlay.declineText, decline, 46, TextAnchor::MiddleCenter, {0.2f, 0.55f, 0.98f, 1});
+        DrawButton(batch, overlay.acceptButton, overlay.acceptText, screen);
+    } else if (overlay.mediationDebugger) {
         DrawModal(batch, "Mediation debugger", "Local ad network\nInterstitial, rewarded and banner ad units ready.",
-                  "Close", screen);
+                  screen);
+        DrawButton(batch, ModalButton(), "Close", screen);
+    }
 }
 
 void AdOverlayView::DrawFullScreen(QuadBatch& batch, const AdOverlay& overlay, Vec2 screen) {
@@ -95,16 +95,14 @@ void AdOverlayView::DrawFullScreen(QuadBatch& batch, const AdOverlay& overlay, V
     batch.Text(_font, mark, disc, side * 0.5f, TextAnchor::MiddleCenter, overlay.closeButtonVisible ? kInk : kWhite);
 
     if (rewarded) {
-        std::string line = overlay.rewardEarned
-                               ? "Reward earned!"
-                               : "Reward in " + std::to_string(int(std::ceil(overlay.rewardCountdown))) + " s";
         Rect bar{{card.min.x, screen.y * 0.18f}, {card.max.x, screen.y * 0.18f + 110}};
         batch.RoundedRectangle(bar, 55, {1, 1, 1, 0.12f});
-        batch.Text(_font, line, bar, 56, TextAnchor::MiddleCenter, overlay.rewardEarned ? accent : kWhite);
+        batch.Text(_font, overlay.rewardText, bar, 56, TextAnchor::MiddleCenter,
+                   overlay.rewardEarned ? accent : kWhite);
     }
 }
 
-void AdOverlayView::DrawModal(QuadBatch& batch, const char* title, const char* body, const char* button, Vec2 screen) {
+void AdOverlayView::DrawModal(QuadBatch& batch, const std::string& title, const std::string& body, Vec2 screen) {
     batch.Rectangle({Vec2(0), screen}, {0, 0, 0, 0.55f});
     Rect panel{{screen.x * 0.08f, screen.y * 0.32f}, {screen.x * 0.92f, screen.y * 0.68f}};
     batch.RoundedRectangle(panel, 48, kWhite);
@@ -112,9 +110,12 @@ void AdOverlayView::DrawModal(QuadBatch& batch, const char* title, const char* b
                TextAnchor::MiddleCenter, kInk);
     batch.Text(_font, body, {{panel.min.x + 70, panel.min.y + 260}, {panel.max.x - 70, panel.max.y - 230}}, 42,
                TextAnchor::UpperCenter, {0.3f, 0.32f, 0.38f, 1});
-    Rect b = ToScreen(ModalButton(), screen);
+}
+
+void AdOverlayView::DrawButton(QuadBatch& batch, const NormalisedRect& place, const std::string& label, Vec2 screen) {
+    Rect b = ToScreen(place, screen);
     batch.RoundedRectangle(b, b.height() * 0.5f, {0.2f, 0.55f, 0.98f, 1});
-    batch.Text(_font, button, b, 50, TextAnchor::MiddleCenter, kWhite);
+    batch.Text(_font, label, b, 46, TextAnchor::MiddleCenter, kWhite);
 }
 
 }  // namespace wisp

@@ -1,11 +1,14 @@
 #pragma once
 // Draws what the local ad network has on screen, above everything else: the full-screen ad
 // (title, network, countdown, then the close button; rewarded ads say when the reward is
-// earned), the banner, the consent form and the mediation debugger. Taps on them go to the
-// network and do not reach the game.
+// earned), the banner, the consent form with its two answers and the mediation debugger. The
+// network supplies their texts in the game's language. Taps on them go to the network and do
+// not reach the game.
 #include "engine/desktop/Font.h"
 #include "engine/desktop/QuadBatch.h"
 #include "engine/sdk/AdOverlay.h"
+
+#include <string>
 
 namespace wisp {
 
@@ -23,12 +26,13 @@ public:
     // A press at `point` (phone screen pixels): true when the ads took it.
     static bool Tap(LocalAdNetwork& network, Vec2 point, Vec2 screen);
 
-    // The button that closes the consent form or the debugger, in normalised coordinates.
+    // The button that closes the debugger, in normalised coordinates.
     static NormalisedRect ModalButton();
 
 private:
     void DrawFullScreen(QuadBatch& batch, const AdOverlay& overlay, Vec2 screen);
-    void DrawModal(QuadBatch& batch, const char* title, const char* body, const char* button, Vec2 screen);
+    void DrawModal(QuadBatch& batch, const std::string& title, const std::string& body, Vec2 screen);
+    void DrawButton(QuadBatch& batch, const NormalisedRect& place, const std::string& label, Vec2 screen);
     Font& _font;
 };
 

@@ -8,22 +8,30 @@ namespace wisp {
 
 GestureHub& GestureHub::Get() { return InputSystem::Get().gestures(); }
 
-void GestureHub::Add(std::shared_ptr<GestureRecognizer> recognizer) {
+void GestureHub::Add(std::shared_ptr<GestureRecognizer> recognizer, const Object* owner) {
     if (!recognizer) return;
-    if (std::find(_recognizers.begin(), _recognizers.end(), recognizer) != _recognizers.end()) return;
-    _recognizers.push_back(std::move(recognizer));
+    std::erase_if(_recognizers, [](const Entry& e) { return e.Orphaned(); });
+    auto same = [&](const Entry& e) { return e.recognizer == recognizer; };
+    if (std::find_if(_recognizers.begin(), _recognizers.end(), same) != _recognizers.end()) return;
+    _recognizers.push_back({std::move(recognizer), owner, owner != nullptr});
 }
 
 void GestureHub::Remove(const GestureRecognizer* recognizer) {
-    std::erase_if(_recognizers, [&](const auto& r) { return r.get() == recognizer; });
+    std::erase_if(_recognizers, [&](const Entry& e) { return e.recognizer.get() == recognizer; });
 }
 
-template <class F> void GestureHub::Dispatch(F&& f) {
-    std::erase_if(_recognizers, [](const auto& r) { return r->IsOrphaned(); });
-    // Listeners may add or remove recognizers while being notified.
-    std::vector<std::shared_ptr<GestureRecognizer>> snapshot = _recognizers;
-    for (const auto& r : snapshot)
-        if (!r->IsOrphaned()) f(*r);
+size_t GestureHub::count() const {
+    return size_t(
+        std::count_if(_recognizers.begin(), _recognizers.end(), [](const Entry& e) { return !e.Orphaned(); }));
+}
+
+template <class F>
+void GestureHub::Dispatch(F&& f) {
+    std::erase_if(_recognizers, [](const Entry& e) { return e.Orphaned(); });
+    // Listeners may add or remove recognizers, or destroy owners, while being notified.
+    std::vector<Entry> snapshot = _recognizers;
+    for (const Entry& e : snapshot)
+        if (!e.Orphaned()) f(*e.recognizer);
 }
 
 void GestureHub::PointerDown(Vec2 position) {
@@ -39,4 +47,4 @@ void GestureHub::PointerCancel() {
     Dispatch([](GestureRecognizer& r) { r.PointerCancel(); });
 }
 
-} // namespace wisp
+}  // namespace wisp

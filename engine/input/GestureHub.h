@@ -1,7 +1,9 @@
 #pragma once
 // The one place gestures are registered. The input system feeds it, once per frame, the
 // primary pointer's presses that no UI widget took; it passes them to every recognizer in the
-// order they were added.
+// order they were added. Each recognizer belongs to an owner: once the owner is torn down the
+// hub drops the recognizer, so nothing it calls runs on a dead object.
+#include "engine/core/Ref.h"
 #include "engine/input/GestureRecognizer.h"
 
 #include <memory>
@@ -14,9 +16,12 @@ public:
     // The hub of the running engine.
     static GestureHub& Get();
 
-    void Add(std::shared_ptr<GestureRecognizer> recognizer);
+    // `owner` is the engine object the recognizer works for (the component that listens to it);
+    // nullptr keeps it for as long as the engine runs. Adding a recognizer twice keeps the first.
+    void Add(std::shared_ptr<GestureRecognizer> recognizer, const Object* owner);
     void Remove(const GestureRecognizer* recognizer);
-    size_t count() const { return _recognizers.size(); }
+    // Recognizers whose owners are live.
+    size_t count() const;
 
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position);
@@ -24,8 +29,15 @@ public:
     void PointerCancel();
 
 private:
-    template <class F> void Dispatch(F&& f);
-    std::vector<std::shared_ptr<GestureRecognizer>> _recognizers;
+    struct Entry {
+        std::shared_ptr<GestureRecognizer> recognizer;
+        Ref<const Object> owner;
+        bool owned = false;
+        bool Orphaned() const { return owned && !owner; }
+    };
+    template <class F>
+    void Dispatch(F&& f);
+    std::vector<Entry> _recognizers;
 };
 
-} // namespace wisp
+}  // namespace wisp

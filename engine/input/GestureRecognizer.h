@@ -2,8 +2,6 @@
 // Base of touch gestures fed by the gesture hub with the primary pointer's presses that no UI
 // widget took. Listeners of `stateUpdated` hear every state change and every movement.
 #include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace wisp {
@@ -16,14 +14,6 @@ public:
 
     GestureState state() const { return _state; }
     Event<GestureRecognizer&> stateUpdated;
-
-    // Ties the recognizer to an engine object: once that object is torn down the hub drops the
-    // recognizer, so its listeners are never called on a freed owner.
-    void SetOwner(Object* owner) {
-        _owner = owner;
-        _hasOwner = owner != nullptr;
-    }
-    bool IsOrphaned() const { return _hasOwner && !_owner; }
 
     // Pointer feed, in screen pixels (y up).
     virtual void PointerDown(Vec2 position) = 0;
@@ -41,8 +31,6 @@ protected:
 
 private:
     GestureState _state = GestureState::Possible;
-    Ref<Object> _owner;
-    bool _hasOwner = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -27,7 +27,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& scale) {
 }
 
 bool BoxCollider::ShapeContains(const Vec3& p) const {
-    return std::abs(p.x) <= _halfExtents.x && std::abs(p.y) <= _halfExtents.y && std::abs(p.z) <= _halfExtents.z;
+    Vec3 inner = _halfExtents - kSurfaceTolerance;
+    return std::abs(p.x) < inner.x && std::abs(p.y) < inner.y && std::abs(p.z) < inner.z;
 }
 
 void BoxCollider::Describe(DebugShape& out) const {

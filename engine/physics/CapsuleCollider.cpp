@@ -51,7 +51,8 @@ bool CapsuleCollider::ShapeContains(const Vec3& p) const {
     Vec3 onAxis(0);
     onAxis[_direction] = std::clamp(p[_direction], -_builtHalfSegment, _builtHalfSegment);
     Vec3 d = p - onAxis;
-    return glm::dot(d, d) <= _builtRadius * _builtRadius;
+    float inner = _builtRadius - kSurfaceTolerance;
+    return inner > 0 && glm::dot(d, d) < inner * inner;
 }
 
 void CapsuleCollider::Describe(DebugShape& out) const {

@@ -41,14 +41,18 @@ public:
 
     // The body this collider moves with, or null for a static collider.
     RigidBody* attachedRigidbody() const;
-    // True when the point lies inside the shape as the physics world holds it.
+    // True when the point lies inside the shape as the physics world holds it, deeper than
+    // kSurfaceTolerance. A point on the surface is outside: queries starting there (a ground
+    // probe from a runner's feet on a track whose top is at the same height) hit the shape.
     bool ContainsPoint(const Vec3& worldPoint) const;
+    static constexpr float kSurfaceTolerance = 1e-4f;
 
 protected:
     // The Bullet shape for the given world scale, centred on the shape's own frame.
     // Null when the collider has nothing to build from.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) = 0;
-    // Whether a point in the shape's frame (scale applied) lies inside the built shape.
+    // Whether a point in the shape's frame (scale applied) lies inside the built shape, deeper
+    // than kSurfaceTolerance.
     virtual bool ShapeContains(const Vec3& point) const = 0;
     virtual void Describe(DebugShape& out) const = 0;
     // Shape parameters changed: rebuilt at the next step.

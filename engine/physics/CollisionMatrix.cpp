@@ -1,6 +1,9 @@
 #include "engine/physics/CollisionMatrix.h"
 
+#include "engine/content/ContentChecker.h"
 #include "engine/log/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace wisp {
 
@@ -16,9 +19,13 @@ void CollisionMatrix::Set(int a, int b, bool meet) {
 }
 
 void CollisionMatrix::Apply(const nlohmann::json& settings, const std::string& origin) {
-    auto report = [&](const std::string& where, const std::string& what) {
-        Log::Error(origin + ": " + where + ": " + what);
-    };
+    ContentErrors problems;
+    Apply(settings, problems);
+    for (const ContentError& p : problems) Log::Error(origin + ": " + p.location + ": " + p.message);
+}
+
+void CollisionMatrix::Apply(const nlohmann::json& settings, ContentErrors& problems) {
+    auto report = [&](const std::string& where, const std::string& what) { problems.push_back({"", where, what}); };
     if (!settings.is_object()) {
         report("/", "expected an object");
         return;
@@ -66,4 +73,14 @@ void CollisionMatrix::Apply(const nlohmann::json& settings, const std::string& o
     }
 }
 
-} // namespace wisp
+namespace {
+// A scratch matrix: the checker only wants the problems.
+const bool g_checked = [] {
+    ContentChecker::AddDocumentCheck(
+        "settings/physics.json",
+        [](const nlohmann::json& document, ContentErrors& problems) { CollisionMatrix().Apply(document, problems); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace wisp

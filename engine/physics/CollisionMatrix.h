@@ -4,9 +4,10 @@
 // Settings JSON (content/settings/physics.json):
 //   {"layers": ["Track"],                          names to define beyond the built-in ones
 //    "ignore": [["Ghost", "Ghost"], ["UI", "*"]]}   pairs that never meet; "*" is every layer
+#include "engine/content/ContentError.h"
 #include "engine/core/Layers.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -26,9 +27,11 @@ public:
     // Applies a settings document on top of the current matrix. Problems are reported in
     // the log with `origin` and the JSON location; the rest of the document still applies.
     void Apply(const nlohmann::json& settings, const std::string& origin);
+    // The same, returning the problems (JSON location and message) instead of logging them.
+    void Apply(const nlohmann::json& settings, ContentErrors& problems);
 
 private:
     std::array<uint32_t, Layers::kCount> _rows;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -45,7 +45,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) {
 bool MeshCollider::ShapeContains(const Vec3& p) const {
     if (_planes.empty()) return false;
     for (const Vec4& plane : _planes)
-        if (glm::dot(Vec3(plane), p) + plane.w > 0) return false;
+        if (glm::dot(Vec3(plane), p) + plane.w > -kSurfaceTolerance) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -24,9 +25,12 @@ constexpr float kKinematicSleepDelay = 2.0f;
 
 int LayerGroup(int layer) { return int(1u << layer); }
 
-template <class T> void Erase(std::vector<T*>& list, const T* item) { std::erase(list, item); }
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    std::erase(list, item);
+}
 
-} // namespace
+}  // namespace
 
 // ---- set-up -----------------------------------------------------------------
 
@@ -43,16 +47,17 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _world->setForceUpdateAllAabbs(false);
 
     std::filesystem::path file = Resources::Root() / "settings" / "physics.json";
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Warning("Physics settings not found at " + file.string() + "; every layer meets every other");
         return;
     }
-    try {
-        ApplySettings(nlohmann::json::parse(in), file.string());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(file.string() + ": " + e.what());
-    }
+    nlohmann::json settings;
+    std::string error;
+    if (ReadContentJson(file, settings, error))
+        ApplySettings(settings, file.string());
+    else
+        Log::Error(error);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -160,7 +165,7 @@ void PhysicsWorld::Queue(RigidBody& b) {
 void PhysicsWorld::Unregister(RigidBody& b) {
     if (b._world != this) return;
     for (Collider* c : b._colliders) {
-        RemoveObject(*c); // a trigger's object points at this body
+        RemoveObject(*c);  // a trigger's object points at this body
         c->_body = nullptr;
         MarkDirty(*c);
     }
@@ -173,7 +178,8 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     if (b._dirty) Erase(_dirtyBodies, &b);
     if (b._queued) Erase(_queued, &b);
     if (b._awake) Erase(_awakeKinematic, &b);
-    b._awake = false;
+    if (b._nested) Erase(_nestedBodies, &b);
+    b._awake = b._nested = false;
     b._dirty = b._queued = false;
     _bodies[size_t(b._index)] = _bodies.back();
     _bodies[size_t(b._index)]->_index = b._index;
@@ -261,7 +267,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
         bodyPose = bt::ToBt(bodyTransform.position(), bodyTransform.rotation());
         c._local = bodyPose.inverseTimes(ShapeFrameFromTransform(c));
     }
-    if (body && !c._isTrigger) return; // a solid part of the body's compound
+    if (body && !c._isTrigger) return;  // a solid part of the body's compound
 
     c._proxy = PhysicsProxy{};
     c._proxy.collider = &c;
@@ -287,6 +293,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     }
     _world->addCollisionObject(object.get(), LayerGroup(c._layer), int(_matrix.Row(c._layer)));
     c._object = std::move(object);
+    if (!body) WakeBodiesNear(*c._object);  // resting bodies it appeared around meet it
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {
@@ -346,6 +353,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         mask |= _matrix.Row(c->_layer);
     }
     b._builtKinematic = kinematic;
+    UpdateNesting(b);
     if (!kinematic && b._awake) {
         Erase(_awakeKinematic, &b);
         b._awake = false;
@@ -358,7 +366,6 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
     }
     Wake(b);
-    b._stillTime = 0;
     PlaceTriggers(b, pose);
 }
 
@@ -397,7 +404,8 @@ void PhysicsWorld::FixedStep(float dt) {
     ApplyRequests(dt);
     _world->stepSimulation(dt, 0);
     WriteBack(dt);
-    _syncedStamp = Transform::LastChangeStamp(); // the world's own writes are in sync
+    FollowMovedParents();
+    _syncedStamp = Transform::LastChangeStamp();  // the world's own writes are in sync
     Dispatch();
 }
 
@@ -432,12 +440,32 @@ void PhysicsWorld::SyncBody(RigidBody& b) {
     }
     if (!b._chain.Changed(e, nullptr)) return;
     b._chain.Record(e, nullptr);
+    UpdateNesting(b);  // may have been re-parented
     const Transform& t = b.transform();
     if (Vec3 scale = t.lossyScale(); scale != b._scale) {
         b._scale = scale;
         for (Collider* c : b._colliders) MarkDirty(*c);
     }
     Teleport(b, bt::ToBt(t.position(), t.rotation()));
+}
+
+void PhysicsWorld::UpdateNesting(RigidBody& b) {
+    const Entity* parent = b.entity().parent();
+    bool nested = parent && FindBodyFor(*parent);
+    if (nested == b._nested) return;
+    b._nested = nested;
+    if (nested)
+        _nestedBodies.push_back(&b);
+    else
+        Erase(_nestedBodies, &b);
+}
+
+void PhysicsWorld::FollowMovedParents() {
+    for (size_t i = 0; i < _nestedBodies.size(); ++i) {
+        RigidBody* b = _nestedBodies[i];
+        SyncBody(*b);
+        if (i < _nestedBodies.size() && _nestedBodies[i] != b) --i;  // it left the list (wraps to the start)
+    }
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -448,7 +476,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         return;
     }
     const Entity* stop = c._body ? &c._body->entity() : nullptr;
-    if (stop == &e || !c._chain.Changed(e, stop)) return; // moved with its body, if at all
+    if (stop == &e || !c._chain.Changed(e, stop)) return;  // moved with its body, if at all
     c._chain.Record(e, stop);
     // Re-parented, rescaled, or moved inside its body: rebuilt. Otherwise it just moves.
     if (FindBodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
@@ -469,7 +497,6 @@ void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
     rb.setInterpolationWorldTransform(pose);
     Wake(b);
     if (rb.isInWorld()) _world->updateSingleAabb(&rb);
-    b._stillTime = 0;
     b._pose = pose;
     PlaceTriggers(b, pose);
 }
@@ -492,13 +519,18 @@ void PhysicsWorld::MoveStatic(Collider& c) {
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+    // Kinematic bodies too: Bullet skips pairs in which both objects sleep, so a resting runner
+    // would never meet a trigger that appears around it.
     struct Waker : btBroadphaseAabbCallback {
+        PhysicsWorld* world;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+            const auto* p = static_cast<const PhysicsProxy*>(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (p && p->kind == PhysicsProxy::Kind::Body) world->Wake(*p->body);
             return true;
         }
     } waker;
+    waker.world = this;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     _broadphase->aabbTest(min, max, waker);
@@ -533,7 +565,6 @@ void PhysicsWorld::ApplyRequests(float dt) {
         btTransform current = rb.getWorldTransform();
         btVector3 origin = b->_hasMovePosition ? bt::ToBt(b->_movePosition) : current.getOrigin();
         btQuaternion turn = b->_hasMoveRotation ? bt::ToBt(glm::normalize(b->_moveRotation)) : current.getRotation();
-        b->_stillTime = 0;
         if (kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
             btTransform target(turn, origin);
@@ -574,7 +605,7 @@ Vec3 PhysicsWorld::SweptMove(const RigidBody& b, const btTransform& pose, Vec3 d
         }
         moved += delta * (std::max(0.0f, fraction * length - kSkin) / length);
         delta *= 1 - fraction;
-        delta -= normal * std::min(0.0f, glm::dot(delta, normal)); // slide along the surface
+        delta -= normal * std::min(0.0f, glm::dot(delta, normal));  // slide along the surface
     }
     return moved;
 }
@@ -659,6 +690,7 @@ void PhysicsWorld::WriteBack(float dt) {
 
 void PhysicsWorld::Wake(RigidBody& b) {
     b._rb->activate(true);
+    b._stillTime = 0;
     if (!b._builtKinematic || b._awake) return;
     b._awake = true;
     _awakeKinematic.push_back(&b);
@@ -677,7 +709,7 @@ void PhysicsWorld::WriteBody(RigidBody& b) {
     t.SetPosition(bt::ToGlm(pose.getOrigin()));
     t.SetRotation(bt::ToGlm(pose.getRotation()));
     b._chain.Record(b.entity(), nullptr);
-    if (!b._builtKinematic) PlaceTriggers(b, pose); // kinematic ones were placed with their move
+    if (!b._builtKinematic) PlaceTriggers(b, pose);  // kinematic ones were placed with their move
 }
 
 // ---- callbacks --------------------------------------------------------------
@@ -719,32 +751,32 @@ void PhysicsWorld::Dispatch() {
     };
     for (const ContactTracker::Event& ev : _events) {
         switch (ev.kind) {
-        case ContactTracker::Event::Kind::TriggerEnter:
-            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
-            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
-            break;
-        case ContactTracker::Event::Kind::TriggerExit:
-            Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
-            Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
-            break;
-        case ContactTracker::Event::Kind::CollisionEnter: {
-            auto hit = [&](Collider& self, Collider& other, Vec3 normal) {
-                Collision collision;
-                collision.collider = &other;
-                collision.thisCollider = &self;
-                collision.point = ev.point;
-                collision.normal = normal;
-                collision.relativeVelocity = velocityOf(self) - velocityOf(other);
-                return collision;
-            };
-            Deliver(ev.a, ev.b, [&](Component& c, Collider& self, Collider& other) {
-                c.OnCollisionEnter(hit(self, other, ev.normalOnB));
-            });
-            Deliver(ev.b, ev.a, [&](Component& c, Collider& self, Collider& other) {
-                c.OnCollisionEnter(hit(self, other, -ev.normalOnB));
-            });
-            break;
-        }
+            case ContactTracker::Event::Kind::TriggerEnter:
+                Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+                Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerEnter(other); });
+                break;
+            case ContactTracker::Event::Kind::TriggerExit:
+                Deliver(ev.a, ev.b, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+                Deliver(ev.b, ev.a, [](Component& c, Collider&, Collider& other) { c.OnTriggerExit(other); });
+                break;
+            case ContactTracker::Event::Kind::CollisionEnter: {
+                auto hit = [&](Collider& self, Collider& other, Vec3 normal) {
+                    Collision collision;
+                    collision.collider = &other;
+                    collision.thisCollider = &self;
+                    collision.point = ev.point;
+                    collision.normal = normal;
+                    collision.relativeVelocity = velocityOf(self) - velocityOf(other);
+                    return collision;
+                };
+                Deliver(ev.a, ev.b, [&](Component& c, Collider& self, Collider& other) {
+                    c.OnCollisionEnter(hit(self, other, ev.normalOnB));
+                });
+                Deliver(ev.b, ev.a, [&](Component& c, Collider& self, Collider& other) {
+                    c.OnCollisionEnter(hit(self, other, -ev.normalOnB));
+                });
+                break;
+            }
         }
     }
     _dispatching = false;
@@ -777,4 +809,4 @@ std::vector<DebugShape> PhysicsWorld::DebugShapes() {
     return shapes;
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -5,6 +5,8 @@
 // collision callbacks of the step: exits first, then entries, each sorted by the two colliders'
 // instance ids; a collider disabled by a callback takes part in nothing more that step.
 //
+// Write-backs move the subtrees of the bodies they move; bodies nested below them follow at once.
+//
 // PhysicsWorld::Get() adds the system to the running engine on first use; game code never sets
 // it up. Layer collisions come from content/settings/physics.json and SetLayerCollision.
 #include "engine/core/EngineSystem.h"
@@ -92,6 +94,10 @@ private:
     // Brings the bodies and colliders of a subtree in line with transforms changed by code.
     void SyncChanged(Entity& e, bool moved);
     void SyncBody(RigidBody& b);
+    // Keeps the list of bodies below another body up to date.
+    void UpdateNesting(RigidBody& b);
+    // Bodies below a body the step moved go where their transforms now are.
+    void FollowMovedParents();
     void SyncCollider(Collider& c);
     void FlushStructure();
     void ApplyRequests(float dt);
@@ -107,10 +113,12 @@ private:
     void Teleport(RigidBody& b, const btTransform& pose);
     // Takes a moved body's pose and velocities from Bullet to its transform.
     void WriteBody(RigidBody& b);
-    // Wakes a body; awake kinematic bodies are written back until they sleep again.
+    // Wakes a body and restarts its rest; awake kinematic bodies are written back until they
+    // sleep again.
     void Wake(RigidBody& b);
     void PlaceTriggers(RigidBody& b, const btTransform& pose);
     void MoveStatic(Collider& c);
+    // Wakes every body whose bounds meet the object's, kinematic ones included.
     void WakeBodiesNear(const btCollisionObject& object);
     // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
     // along what it meets.
@@ -125,7 +133,8 @@ private:
     bool Participates(const Collider& c) const;
     // Whether code moved the body's transform since the world last synced it.
     bool MovedByCode(const RigidBody& b) const;
-    template <class Call> void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
+    template <class Call>
+    void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Call&& call);
     void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                  const QueryOptions& options, bool all, std::vector<RaycastHit>& hits);
     // Colliders containing the point, by instance id.
@@ -138,23 +147,24 @@ private:
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world; // last: goes first
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;  // last: goes first
 
-    std::vector<Collider*> _colliders; // registered
-    std::vector<RigidBody*> _bodies;   // registered
+    std::vector<Collider*> _colliders;  // registered
+    std::vector<RigidBody*> _bodies;    // registered
     // Entities holding registered bodies or colliders, with how many: the only ones whose
     // moves the world mirrors, so the rest are passed over without looking at their components.
     std::unordered_map<const Entity*, int> _physicalEntities;
-    Engine* _engine = nullptr;         // whose scene the world mirrors
-    uint64_t _syncedStamp = 0;         // transform changes up to this stamp are in the world
+    Engine* _engine = nullptr;          // whose scene the world mirrors
+    uint64_t _syncedStamp = 0;          // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;
     std::vector<RigidBody*> _dirtyBodies;
     std::vector<RigidBody*> _queued;
     std::vector<RigidBody*> _awakeKinematic;
+    std::vector<RigidBody*> _nestedBodies;
     std::vector<ContactTracker::Event> _events;
     std::vector<Ref<Component>> _deliverTargets;  // reused by Deliver
     uint64_t _stepCount = 0;
     bool _dispatching = false;
 };
 
-} // namespace wisp
+}  // namespace wisp

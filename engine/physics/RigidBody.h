@@ -120,10 +120,11 @@ private:
     bool _dirty = false;   // structure rebuilt at the next step
     bool _queued = false;  // has requests for the next step
     bool _builtKinematic = false;
-    bool _awake = false;
+    bool _awake = false;    // kinematic: in the world's list of awake kinematic bodies
+    bool _nested = false;   // below another body: in the world's list of bodies that follow their parents
     TransformChain _chain;  // as last synced
-    int _layer = 0;         // entity layer as built // kinematic: in the world's list of awake kinematic bodies
-    float _stillTime = 0;   // kinematic: seconds since code last moved it
+    int _layer = 0;         // entity layer as built
+    float _stillTime = 0;   // kinematic: seconds since it was last moved or woken
     Vec3 _scale{1};
     btTransform _pose = btTransform::getIdentity();  // last synced with Bullet and the transform
     uint64_t _velocityStep = 0;                      // step in which _velocityBefore was taken

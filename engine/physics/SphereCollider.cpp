@@ -22,7 +22,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vec3& scale)
     return std::make_unique<btSphereShape>(_builtRadius);
 }
 
-bool SphereCollider::ShapeContains(const Vec3& p) const { return glm::dot(p, p) <= _builtRadius * _builtRadius; }
+bool SphereCollider::ShapeContains(const Vec3& p) const {
+    float inner = _builtRadius - kSurfaceTolerance;
+    return inner > 0 && glm::dot(p, p) < inner * inner;
+}
 
 void SphereCollider::Describe(DebugShape& out) const {
     out.type = DebugShape::Type::Sphere;

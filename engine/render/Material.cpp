@@ -1,11 +1,10 @@
 #include "engine/render/Material.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Reflection.h"
 #include "engine/content/Resources.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace wisp {
 
@@ -38,7 +37,8 @@ std::shared_ptr<Material> Material::Instantiate() const {
     copy->blend = blend;
     copy->lit = lit;
     copy->_textures = _textures;
-    copy->SetIdentity(name() + " (Instance)", path());
+    constexpr std::string_view kSuffix = " (Instance)";
+    copy->SetIdentity(name().ends_with(kSuffix) ? name() : name() + std::string(kSuffix), path());
     return copy;
 }
 
@@ -59,10 +59,14 @@ std::string ReadMaterial(const Json& json, Material& m) {
             return "color: " + err;
     if (auto it = json.find("blend"); it != json.end()) {
         std::string b = it->is_string() ? it->get<std::string>() : "";
-        if (b == "opaque") m.blend = BlendMode::Opaque;
-        else if (b == "transparent") m.blend = BlendMode::Transparent;
-        else if (b == "additive") m.blend = BlendMode::Additive;
-        else return "blend: expected \"opaque\", \"transparent\" or \"additive\"";
+        if (b == "opaque")
+            m.blend = BlendMode::Opaque;
+        else if (b == "transparent")
+            m.blend = BlendMode::Transparent;
+        else if (b == "additive")
+            m.blend = BlendMode::Additive;
+        else
+            return "blend: expected \"opaque\", \"transparent\" or \"additive\"";
     }
     if (auto it = json.find("lit"); it != json.end()) {
         if (!it->is_boolean()) return "lit: expected a boolean";
@@ -89,7 +93,7 @@ std::string ReadMaterial(const Json& json, Material& m) {
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Material> Material::Parse(const nlohmann::json& json, std::string& error) {
     auto m = std::make_shared<Material>();
@@ -98,14 +102,9 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& json, std::strin
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    auto m = json.is_discarded() ? nullptr : Parse(json, error);
-    if (json.is_discarded()) error = "not valid JSON";
+    nlohmann::json json;
+    if (!ReadContentJson(file, json, error)) return nullptr;
+    auto m = Parse(json, error);
     if (!m) error = file.string() + ": " + error;
     return m;
 }
@@ -117,6 +116,6 @@ const bool g_registered = [] {
     });
     return true;
 }();
-} // namespace
+}  // namespace
 
-} // namespace wisp
+}  // namespace wisp

@@ -38,7 +38,7 @@ public:
     // Texture paths are resource paths, loaded through Resources.
     static std::shared_ptr<Material> Parse(const nlohmann::json& json, std::string& error);
 
-    // A copy named "<name> (Instance)"; textures stay shared.
+    // A copy named "<name> (Instance)" (a copy of a copy keeps that name); textures stay shared.
     std::shared_ptr<Material> Instantiate() const;
 
     Color color = colors::White;

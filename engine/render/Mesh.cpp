@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -65,10 +66,10 @@ std::shared_ptr<Mesh> Mesh::ParseJson(const nlohmann::json& json, std::string& e
         for (size_t i = 0; i < it->size(); ++i) {
             const nlohmann::json& v = (*it)[i];
             if (!v.is_array() || int(v.size()) != n)
-                return std::string(key) + ": element " + std::to_string(i) + " needs " + std::to_string(n) +
-                       " numbers";
+                return std::string(key) + ": element " + std::to_string(i) + " needs " + std::to_string(n) + " numbers";
             for (int c = 0; c < n; ++c) {
-                if (!v[size_t(c)].is_number()) return std::string(key) + ": element " + std::to_string(i) + " is not numeric";
+                if (!v[size_t(c)].is_number())
+                    return std::string(key) + ": element " + std::to_string(i) + " is not numeric";
                 out[i][c] = v[size_t(c)].get<float>();
             }
         }
@@ -120,11 +121,13 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, std::str
     if (file.extension() == ".obj") {
         mesh = ParseObj(text, error);
     } else {
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded())
-            error = "not valid JSON";
-        else
-            mesh = ParseJson(json, error);
+        nlohmann::json json;
+        std::string location;
+        if (!ParseContentJson(text, json, location, error)) {
+            error = file.string() + " at " + location + ": " + error;
+            return nullptr;
+        }
+        mesh = ParseJson(json, error);
     }
     if (!mesh) error = file.string() + ": " + error;
     return mesh;
@@ -151,7 +154,7 @@ std::string Traits<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& m, const 
     m = std::static_pointer_cast<Mesh>(asset);
     return "";
 }
-} // namespace reflect
+}  // namespace reflect
 
 namespace {
 const bool g_registered = [] {
@@ -160,6 +163,6 @@ const bool g_registered = [] {
     });
     return true;
 }();
-} // namespace
+}  // namespace
 
-} // namespace wisp
+}  // namespace wisp

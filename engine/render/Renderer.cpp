@@ -33,6 +33,14 @@ std::vector<AssetRef<Material>> Renderer::materials() {
     return _materials;
 }
 
-WISP_REGISTER(Renderer, [](auto& t) { t.Property("materials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials); })
+std::vector<AssetRef<Material>> Renderer::materialsForCopy() const {
+    std::vector<AssetRef<Material>> list = _materials;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (_owned[i]) list[i] = list[i]->Instantiate();
+    return list;
+}
 
-} // namespace wisp
+WISP_REGISTER(Renderer,
+              [](auto& t) { t.Property("materials", &Renderer::materialsForCopy, &Renderer::SetSharedMaterials); })
+
+}  // namespace wisp

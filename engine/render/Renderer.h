@@ -4,7 +4,8 @@
 // Materials are shared assets. `material()` / `materials()` give this renderer its own copies
 // on first use and keep returning them, so changing a colour through them touches this object
 // only; `sharedMaterial()` / `sharedMaterials()` are the assets themselves. Assigning a list
-// drops the private copies.
+// drops the private copies. A copy of the entity (Instantiate) shares the assets but never this
+// renderer's own copies: it starts from copies of them.
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
@@ -29,6 +30,10 @@ public:
     std::vector<AssetRef<Material>> materials();
 
     int materialCount() const { return int(_materials.size()); }
+
+    // The list a copy of this renderer starts with: the shared assets, and new copies of this
+    // renderer's own.
+    std::vector<AssetRef<Material>> materialsForCopy() const;
 
 protected:
     Renderer() = default;

@@ -24,7 +24,7 @@ struct AdEvents {
     Event<const std::string&, const AdInfo&> onClicked;
     Event<const std::string&, const AdInfo&> onRevenuePaid;
     Event<const std::string&, const AdInfo&> onHidden;
-    Event<const std::string&, const AdReward&, const AdInfo&> onRewardReceived; // rewarded ads only
+    Event<const std::string&, const AdReward&, const AdInfo&> onRewardReceived;  // rewarded ads only
 };
 
 class AdNetwork : public Service {
@@ -47,8 +47,13 @@ public:
     Event<const AdSdkConfiguration&> onInitialized;
 
     // Shows the consent form to a user who already went through start-up; `done` receives
-    // the error, if the form could not be shown or completed.
+    // the error, if the form could not be shown or completed. The user's answer is then
+    // hasUserConsent().
     virtual void ShowConsentFormForExistingUser(std::function<void(const std::optional<AdError>&)> done) = 0;
+    // The user's consent to personalised ads: unknown until answered (or set by the app from
+    // an answer it kept).
+    virtual void SetHasUserConsent(bool consent) = 0;
+    virtual std::optional<bool> hasUserConsent() const = 0;
 
     // Interstitial and rewarded ads.
     virtual void Load(AdFormat format, const std::string& adUnitId) = 0;
@@ -60,14 +65,31 @@ public:
     virtual void SetBannerPlacement(const std::string& adUnitId, const std::string& placement) = 0;
     virtual void ShowBanner(const std::string& adUnitId) = 0;
     virtual void HideBanner(const std::string& adUnitId) = 0;
+    // A shown banner loads a new ad every refresh interval until this is stopped.
+    virtual void StopBannerAutoRefresh(const std::string& adUnitId) = 0;
+    virtual void StartBannerAutoRefresh(const std::string& adUnitId) = 0;
 
     virtual void ShowMediationDebugger() = 0;
     virtual bool mediationDebuggerShown() const = 0;
 
     AdEvents& events(AdFormat format) { return _events[int(format)]; }
 
+    // The texts the network puts on screen (consent form, ad overlays) come from the app, in
+    // its language: `provider` maps a text key to the text, or "" when it has none.
+    void SetTextProvider(std::function<std::string(const std::string& key)> provider) {
+        _textProvider = std::move(provider);
+    }
+
+protected:
+    // The app's text for `key`, else `fallback`.
+    std::string Text(const std::string& key, const std::string& fallback) const {
+        std::string text = _textProvider ? _textProvider(key) : "";
+        return text.empty() ? fallback : text;
+    }
+
 private:
     AdEvents _events[3];
+    std::function<std::string(const std::string& key)> _textProvider;
 };
 
-} // namespace wisp
+}  // namespace wisp

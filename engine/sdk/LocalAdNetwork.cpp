@@ -5,16 +5,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace wisp {
 namespace {
+
+// `pattern` with "{0}" replaced by `value`.
+std::string Fill(std::string pattern, const std::string& value) {
+    if (size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, value);
+    return pattern;
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<AdNetwork> AdNetwork::CreateDefault() { return std::make_unique<LocalAdNetwork>(); }
 
@@ -93,12 +100,14 @@ void LocalAdNetwork::ShowConsentFormForExistingUser(std::function<void(const std
     _consentForm = true;
     _consentDone = std::move(done);
     if (_settings.consentFormAutoCloseSeconds >= 0)
-        After(_settings.consentFormAutoCloseSeconds, [this] { CloseConsentForm(); });
+        After(_settings.consentFormAutoCloseSeconds, [this] { AnswerConsentForm(true); });
 }
 
-void LocalAdNetwork::CloseConsentForm() {
+void LocalAdNetwork::AnswerConsentForm(bool consent) {
     if (!_consentForm) return;
     _consentForm = false;
+    _consent = consent;
+    Trace(std::string("consent ") + (consent ? "given" : "declined"));
     After(0, [done = std::move(_consentDone)] {
         if (done) done(std::nullopt);
     });
@@ -216,6 +225,8 @@ void LocalAdNetwork::Hide(uint64_t id) {
     _onScreen = {};
     _slots[{format, ad.adUnitIdentifier}].state = SlotState::Empty;
     events(format).onHidden.Invoke(ad.adUnitIdentifier, ad);
+    // Banner impressions that fell due under the ad count now that the banner is seen.
+    for (const auto& [adUnitId, banner] : _banners) After(0, [this, adUnitId] { PayBannerImpression(adUnitId); });
 }
 
 void LocalAdNetwork::ClickAd() {
@@ -256,7 +267,7 @@ void LocalAdNetwork::BannerLoaded(const std::string& adUnitId) {
     // A new ad (or a retry) follows after the refresh interval, while the banner is shown.
     After(_settings.banner.refreshSeconds, [this, adUnitId] {
         Banner& b = _banners[adUnitId];
-        if (b.visible)
+        if (b.visible && b.autoRefresh)
             LoadBanner(adUnitId);
         else
             b.reloadWhenShown = true;
@@ -277,7 +288,8 @@ void LocalAdNetwork::BannerLoaded(const std::string& adUnitId) {
 
 void LocalAdNetwork::PayBannerImpression(const std::string& adUnitId) {
     Banner& banner = _banners[adUnitId];
-    if (!banner.visible || !banner.loaded || banner.impressionPaid) return;
+    // Under a full-screen ad nobody sees the banner.
+    if (!banner.visible || !banner.loaded || banner.impressionPaid || _onScreen.visible) return;
     banner.impressionPaid = true;
     AdInfo ad = banner.ad;
     events(AdFormat::Banner).onRevenuePaid.Invoke(adUnitId, ad);
@@ -290,8 +302,21 @@ void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
         return;
     }
     it->second.visible = true;
-    if (it->second.reloadWhenShown) LoadBanner(adUnitId);
+    if (it->second.reloadWhenShown && it->second.autoRefresh) LoadBanner(adUnitId);
     After(0, [this, adUnitId] { PayBannerImpression(adUnitId); });
+}
+
+void LocalAdNetwork::StopBannerAutoRefresh(const std::string& adUnitId) {
+    auto it = _banners.find(adUnitId);
+    if (it != _banners.end()) it->second.autoRefresh = false;
+}
+
+void LocalAdNetwork::StartBannerAutoRefresh(const std::string& adUnitId) {
+    auto it = _banners.find(adUnitId);
+    if (it == _banners.end() || it->second.autoRefresh) return;
+    it->second.autoRefresh = true;
+    // A refresh that fell due meanwhile comes now.
+    if (it->second.reloadWhenShown && it->second.visible) LoadBanner(adUnitId);
 }
 
 void LocalAdNetwork::HideBanner(const std::string& adUnitId) {
@@ -330,6 +355,9 @@ AdOverlay LocalAdNetwork::overlay() const {
         if (_onScreen.format == AdFormat::Rewarded) {
             view.rewardEarned = _onScreen.rewardEarned;
             view.rewardCountdown = _onScreen.rewardEarned ? 0.0f : float(std::max(0.0, f.rewardAfterSeconds - shown));
+            view.rewardText = view.rewardEarned ? Text("AD_REWARD_EARNED", "Reward earned!")
+                                                : Fill(Text("AD_REWARD_IN", "Reward in {0} s"),
+                                                       std::to_string(int(std::ceil(view.rewardCountdown))));
         }
     }
     if (const Banner* banner = VisibleBanner()) {
@@ -338,16 +366,33 @@ AdOverlay LocalAdNetwork::overlay() const {
         if (banner->position == BannerPosition::TopCenter) view.bannerRect.y = 1 - view.bannerRect.height;
     }
     view.consentForm = _consentForm;
+    if (_consentForm) {
+        view.consentTitle = Text("AD_CONSENT_TITLE", "Your privacy");
+        view.consentText = Text("AD_CONSENT_TEXT",
+                                "We and our partners use data to show you ads that fit. You "
+                                "can change your choice later in the settings.");
+        view.acceptText = Text("AD_CONSENT_ACCEPT", "Accept");
+        view.declineText = Text("AD_CONSENT_DECLINE", "Decline");
+    }
     view.mediationDebugger = _debugger;
     return view;
 }
 
 bool LocalAdNetwork::Tap(glm::vec2 point) {
     AdOverlay view = overlay();
-    if (view.consentForm || view.mediationDebugger) return true; // modal: the player closes them
+    if (view.consentForm) {  // modal: only its answers do anything
+        if (view.acceptButton.Contains(point))
+            AnswerConsentForm(true);
+        else if (view.declineButton.Contains(point))
+            AnswerConsentForm(false);
+        return true;
+    }
+    if (view.mediationDebugger) return true;  // modal: the player closes it
     if (view.fullScreen) {
-        if (view.closeButtonVisible && view.closeButton.Contains(point)) TapClose();
-        else ClickAd();
+        if (view.closeButtonVisible && view.closeButton.Contains(point))
+            TapClose();
+        else
+            ClickAd();
         return true;
     }
     if (view.banner && view.bannerRect.Contains(point)) {
@@ -357,4 +402,4 @@ bool LocalAdNetwork::Tap(glm::vec2 point) {
     return false;
 }
 
-} // namespace wisp
+}  // namespace wisp

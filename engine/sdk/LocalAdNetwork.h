@@ -28,6 +28,8 @@ public:
     bool IsInitialized() const override { return _initialized; }
     AdSdkConfiguration configuration() const override { return _settings.configuration; }
     void ShowConsentFormForExistingUser(std::function<void(const std::optional<AdError>&)> done) override;
+    void SetHasUserConsent(bool consent) override { _consent = consent; }
+    std::optional<bool> hasUserConsent() const override { return _consent; }
     void Load(AdFormat format, const std::string& adUnitId) override;
     bool IsReady(AdFormat format, const std::string& adUnitId) const override;
     void Show(AdFormat format, const std::string& adUnitId, const std::string& placement = "") override;
@@ -35,6 +37,8 @@ public:
     void SetBannerPlacement(const std::string& adUnitId, const std::string& placement) override;
     void ShowBanner(const std::string& adUnitId) override;
     void HideBanner(const std::string& adUnitId) override;
+    void StopBannerAutoRefresh(const std::string& adUnitId) override;
+    void StartBannerAutoRefresh(const std::string& adUnitId) override;
     void ShowMediationDebugger() override { _debugger = true; }
     bool mediationDebuggerShown() const override { return _debugger; }
     void Poll() override;
@@ -49,10 +53,11 @@ public:
     AdOverlay overlay() const;
     // A tap in normalised screen coordinates; true when the ads took it (the game must not).
     bool Tap(glm::vec2 point);
-    void TapClose();      // ignored until the close button is visible
-    void ClickAd();       // the full-screen ad
+    void TapClose();  // ignored until the close button is visible
+    void ClickAd();   // the full-screen ad
     void ClickBanner();
-    void CloseConsentForm();
+    // The user's answer on the consent form.
+    void AnswerConsentForm(bool consent);
     void CloseMediationDebugger() { _debugger = false; }
 
 private:
@@ -63,8 +68,8 @@ private:
         uint64_t generation = 0;
     };
     struct OnScreen {
-        bool active = false;  // between an accepted Show and the hidden notification
-        bool visible = false; // displayed
+        bool active = false;   // between an accepted Show and the hidden notification
+        bool visible = false;  // displayed
         bool closing = false;
         uint64_t id = 0;
         AdFormat format = AdFormat::Interstitial;
@@ -79,7 +84,8 @@ private:
         bool loading = false;
         bool loaded = false;
         bool impressionPaid = false;
-        bool reloadWhenShown = false;
+        bool autoRefresh = true;
+        bool reloadWhenShown = false;  // a refresh fell due while hidden or stopped
         AdInfo ad;
     };
     struct Timed {
@@ -109,6 +115,7 @@ private:
     bool _initializing = false;
     bool _initialized = false;
     bool _consentForm = false;
+    std::optional<bool> _consent;
     std::function<void(const std::optional<AdError>&)> _consentDone;
     bool _debugger = false;
     // By format and ad unit; looked up without copying the unit's name.
@@ -129,4 +136,4 @@ private:
     uint64_t _nextOrder = 0;
 };
 
-} // namespace wisp
+}  // namespace wisp

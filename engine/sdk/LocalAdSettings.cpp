@@ -1,5 +1,6 @@
 #include "engine/sdk/LocalAdSettings.h"
 
+#include "engine/content/ContentChecker.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -16,7 +17,8 @@ public:
     Reader(const json& object, std::string path, std::string& error)
         : _object(object), _path(std::move(path)), _error(error) {}
 
-    template <class T> void operator()(const char* key, T& out) {
+    template <class T>
+    void operator()(const char* key, T& out) {
         if (!_error.empty() || !_object.is_object() || !_object.contains(key)) return;
         try {
             _object.at(key).get_to(out);
@@ -30,12 +32,15 @@ public:
     }
     Reader Child(const char* key) const {
         static const json kEmpty = json::object();
+        if (_error.empty() && _object.is_object() && _object.contains(key) && !_object.at(key).is_object())
+            _error = _path + key + ": expected an object, found " + _object.at(key).dump();
         return Reader(_object.is_object() && _object.contains(key) ? _object.at(key) : kEmpty, _path + key + ".",
                       _error);
     }
 
 private:
-    template <class T> static const char* Expected() {
+    template <class T>
+    static const char* Expected() {
         if constexpr (std::is_same_v<T, std::string>) return "text";
         if constexpr (std::is_arithmetic_v<T>) return "a number";
         return "another kind of value";
@@ -57,7 +62,7 @@ void ReadFormat(Reader r, LocalAdFormatSettings& f) {
     r("title", f.title);
 }
 
-} // namespace
+}  // namespace
 
 LocalAdSettings::LocalAdSettings() {
     interstitial.title = "Local interstitial";
@@ -86,9 +91,12 @@ LocalAdSettings LocalAdSettings::FromJson(const json& j, std::string& error) {
     r.Child("configuration")("countryCode", s.configuration.countryCode);
     std::string geography;
     r.Child("configuration")("consentGeography", geography);
-    if (geography == "Gdpr") s.configuration.consentGeography = ConsentGeography::Gdpr;
-    else if (geography == "Other") s.configuration.consentGeography = ConsentGeography::Other;
-    else if (geography == "Unknown") s.configuration.consentGeography = ConsentGeography::Unknown;
+    if (geography == "Gdpr")
+        s.configuration.consentGeography = ConsentGeography::Gdpr;
+    else if (geography == "Other")
+        s.configuration.consentGeography = ConsentGeography::Other;
+    else if (geography == "Unknown")
+        s.configuration.consentGeography = ConsentGeography::Unknown;
     else if (!geography.empty() && error.empty())
         error =
             "configuration.consentGeography: expected \"Gdpr\", \"Other\" or \"Unknown\", found \"" + geography + "\"";
@@ -121,6 +129,17 @@ LocalAdSettings LocalAdSettings::FromJson(const json& j, std::string& error) {
     return s;
 }
 
+namespace {
+const bool g_checked = [] {
+    ContentChecker::AddDocumentCheck("settings/ads.json", [](const json& document, ContentErrors& problems) {
+        std::string error;
+        LocalAdSettings::FromJson(document, error);
+        if (!error.empty()) problems.push_back({"", "", error});
+    });
+    return true;
+}();
+}  // namespace
+
 LocalAdSettings LocalAdSettings::Load() {
     std::optional<json> file = LoadSdkSettings("ads");
     if (!file) return {};
@@ -131,4 +150,4 @@ LocalAdSettings LocalAdSettings::Load() {
     return {};
 }
 
-} // namespace wisp
+}  // namespace wisp

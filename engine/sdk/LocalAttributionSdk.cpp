@@ -1,5 +1,6 @@
 #include "engine/sdk/LocalAttributionSdk.h"
 
+#include "engine/content/ContentChecker.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/sdk/AdNetwork.h"
@@ -10,24 +11,45 @@ namespace {
 
 double Now() { return Engine::Get().time().unscaledTime; }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<AttributionSdk> AttributionSdk::CreateDefault() { return std::make_unique<LocalAttributionSdk>(); }
 
-LocalAttributionSdk::Settings LocalAttributionSdk::Settings::Load() {
+LocalAttributionSdk::Settings LocalAttributionSdk::Settings::FromJson(const nlohmann::json& json, std::string& error) {
     Settings settings;
-    std::optional<nlohmann::json> file = LoadSdkSettings("attribution");
-    if (!file) return settings;
+    error.clear();
     try {
-        if (file->contains("deferredDeeplink")) file->at("deferredDeeplink").get_to(settings.deferredDeeplink);
-        if (file->contains("answerSeconds")) file->at("answerSeconds").get_to(settings.answerSeconds);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(std::string("settings/attribution.json: ") + e.what() +
-                   " (deferredDeeplink must map names to texts, answerSeconds must be a number)");
+        if (json.contains("deferredDeeplink")) json.at("deferredDeeplink").get_to(settings.deferredDeeplink);
+        if (json.contains("answerSeconds")) json.at("answerSeconds").get_to(settings.answerSeconds);
+    } catch (const nlohmann::json::exception&) {
+        error = "deferredDeeplink must map names to texts, answerSeconds must be a number";
         return {};
     }
     return settings;
 }
+
+LocalAttributionSdk::Settings LocalAttributionSdk::Settings::Load() {
+    std::optional<nlohmann::json> file = LoadSdkSettings("attribution");
+    if (!file) return {};
+    std::string error;
+    Settings settings = FromJson(*file, error);
+    if (!error.empty()) Log::Error("settings/attribution.json: " + error + "; using built-in settings");
+    return settings;
+}
+
+namespace {
+const bool g_checked = [] {
+    ContentChecker::AddDocumentCheck("settings/attribution.json",
+                                     [](const nlohmann::json& json, ContentErrors& problems) {
+                                         std::string error;
+                                         if (!json.is_object())
+                                             problems.push_back({"", "", "expected a JSON object"});
+                                         else if (LocalAttributionSdk::Settings::FromJson(json, error); !error.empty())
+                                             problems.push_back({"", "", error});
+                                     });
+    return true;
+}();
+}  // namespace
 
 LocalAttributionSdk::LocalAttributionSdk(std::filesystem::path file, Settings settings)
     : _recorder(file.empty() ? DataFolder::Path() / "attribution.jsonl" : std::move(file)),
@@ -101,4 +123,4 @@ void LocalAttributionSdk::Poll() {
     for (Waiting& w : due) w.done(_settings.deferredDeeplink);
 }
 
-} // namespace wisp
+}  // namespace wisp

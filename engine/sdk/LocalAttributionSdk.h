@@ -17,6 +17,8 @@ public:
         double answerSeconds = 0;
         // content/settings/attribution.json; empty settings when it is broken.
         static Settings Load();
+        // Missing members keep their defaults; `error` says what is broken.
+        static Settings FromJson(const nlohmann::json& json, std::string& error);
     };
 
     explicit LocalAttributionSdk(std::filesystem::path file = {}, Settings settings = Settings::Load());
@@ -53,4 +55,4 @@ private:
     std::shared_ptr<LocalAttributionSdk*> _self;
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -81,8 +81,7 @@ Tween Tween::ShakePosition(Transform& t, float duration, const Vec3& strength, i
     return h;
 }
 
-Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
-                           bool fadeOut) {
+Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 
@@ -172,6 +171,13 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::OnComplete(const Object* owner, std::function<void()> callback) {
+    if (!owner) return OnComplete(std::move(callback));
+    return OnComplete([owner = Ref<const Object>(owner), callback = std::move(callback)] {
+        if (owner) callback();
+    });
+}
+
 Tween& Tween::SetTarget(const Object* target) {
     auto* r = TweenSystem::Get().Find(*this);
     if (r && target) {
@@ -201,4 +207,4 @@ void Tween::Kill(bool complete) {
     if (sys.Find(*this)) sys.End(_index, complete);
 }
 
-} // namespace wisp
+}  // namespace wisp

@@ -2,7 +2,7 @@
 // Tweens: animate one value of a target over a duration.
 //
 //   Tween::Move(transform, {0, 0.5f, 0}, 0.5f).SetRelative();
-//   Tween::LocalMove(cam, offset, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete([] { ... });
+//   Tween::LocalMove(cam, offset, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(this, &Menu::Shown);
 //   Tween::Scale(t, 1.4f, 1.5f).SetLoops(-1, LoopType::Yoyo);
 //   Tween::To([&] { return fov; }, [&](float v) { fov = v; }, 90, 2).SetTarget(camera);
 //   Tween::Kill(&transform);         // every tween of that target, left where it is
@@ -26,14 +26,14 @@ class Object;
 class Transform;
 
 enum class LoopType {
-    Restart,     // every cycle runs from the start to the end again
-    Yoyo,        // every other cycle runs backwards
-    Incremental, // every cycle continues from where the previous one ended
+    Restart,      // every cycle runs from the start to the end again
+    Yoyo,         // every other cycle runs backwards
+    Incremental,  // every cycle continues from where the previous one ended
 };
 
 enum class RotateMode {
-    Shortest,  // the shortest way to the end rotation (at most half a turn)
-    FullTurns, // Euler angles are turned through as numbers: 360 is a whole turn
+    Shortest,   // the shortest way to the end rotation (at most half a turn)
+    FullTurns,  // Euler angles are turned through as numbers: 360 is a whole turn
 };
 
 class Tween {
@@ -59,8 +59,8 @@ public:
     // straight back; with `fadeOut` the moves shrink to nothing by the end.
     static Tween ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato = 10,
                                float randomness = 90, bool fadeOut = true);
-    static Tween ShakePosition(Transform& t, float duration, float strength, int vibrato = 10,
-                               float randomness = 90, bool fadeOut = true);
+    static Tween ShakePosition(Transform& t, float duration, float strength, int vibrato = 10, float randomness = 90,
+                               bool fadeOut = true);
 
     // ---- values through a getter and a setter (no target unless SetTarget is called) ----
     static Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
@@ -85,7 +85,15 @@ public:
     // The end value is an offset from the start value.
     Tween& SetRelative(bool relative = true);
     Tween& SetRealTime(bool realTime = true);
+    // Runs when the tween reaches its end (or is completed through Kill). A tween whose target
+    // is destroyed never calls back; with an owner the callback also runs only while that owner
+    // is live, so a callback into some other object is safe when that object dies first.
     Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(const Object* owner, std::function<void()> callback);
+    template <class T>
+    Tween& OnComplete(T* owner, void (T::*method)()) {
+        return OnComplete(static_cast<const Object*>(owner), [owner, method] { (owner->*method)(); });
+    }
     // Binds the tween to an object or an asset: found and killed through it, and ended
     // silently when it goes away (use it when the getter and setter reach into it).
     Tween& SetTarget(const Object* target);
@@ -102,7 +110,7 @@ private:
     friend class TweenSystem;
     Tween(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
     uint32_t _index = 0;
-    uint32_t _generation = 0; // 0 names no tween
+    uint32_t _generation = 0;  // 0 names no tween
 };
 
-} // namespace wisp
+}  // namespace wisp

@@ -21,5 +21,7 @@ void AnimationEffects::footStep() {
 
 WISP_REGISTER(
     AnimationEffects,
-    [](auto& t) { t.Method("StepEffect", &AnimationEffects::StepEffect).Method("footStep", &AnimationEffects::footStep); },
+    [](auto& t) {
+        t.Method("StepEffect", &AnimationEffects::StepEffect).Method("footStep", &AnimationEffects::footStep);
+    },
     emit, stepParticle)

@@ -10,7 +10,7 @@ void BonusActivation::Awake() {
 }
 
 void BonusActivation::Update() {
-    if (kit::AdOnScreen()) return;
+    if (IsInterstitialOrRewardedVisible()) return;
     AssignInteractable();
 }
 

@@ -2,8 +2,8 @@
 #include "engine/content/Reflection.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTween.h"
 #include "engine/ui/Image.h"
@@ -28,7 +28,8 @@ void Bonuses::Awake() {
             if (child->activeSelf())
                 if (auto* button = child->GetComponent<Button>()) _bValidate.emplace_back(button);
     // Taking a bonus hides the decline button; this one always leads on to the run.
-    if (bPlay) AMenu::OnClick(*bPlay, [] {
+    if (bPlay)
+        AMenu::OnClick(*bPlay, [] {
             if (GAME && GAME->menuHome) GAME->menuHome->Play();
         });
 }
@@ -71,8 +72,9 @@ void Bonuses::Activate() {
     }
     if (bNo) AMenu::OnClick(*bNo, [this] { StartRun(); });
 
-    Trace::Event("bonus_offer", {{"slot0", bonusIndexes[0] < 0 ? -1 : int(_bonusInfos[size_t(bonusIndexes[0])]->bonus)},
-                                 {"slot1", bonusIndexes[1] < 0 ? -1 : int(_bonusInfos[size_t(bonusIndexes[1])]->bonus)}});
+    Trace::Event("bonus_offer",
+                 {{"slot0", bonusIndexes[0] < 0 ? -1 : int(_bonusInfos[size_t(bonusIndexes[0])]->bonus)},
+                  {"slot1", bonusIndexes[1] < 0 ? -1 : int(_bonusInfos[size_t(bonusIndexes[1])]->bonus)}});
     if (_pendingNo) StopRoutine(_pendingNo);
     if (bonusIndexes[0] < 0 && bonusIndexes[1] < 0) {
         ActivateNo();  // nothing to offer: the way on shows at once

@@ -83,7 +83,7 @@ void Character::MoveRotationPending(const Quat& rotation) {
 void Character::Turn(float deltaX) { MoveRotationPending(PendingRotation() * math::AngleAxis(deltaX, math::Up())); }
 
 void Character::FixedUpdate() {
-    if (!AdOnScreen()) {
+    if (!IsInterstitialOrRewardedVisible()) {
         RigidBody& rb = *_rbCharacter;
         if (_isMoving && GAME->state() == States::Playing)
             rb.MovePosition(rb.position() + PendingRotation() * math::Forward() * characterSpeed);
@@ -107,9 +107,12 @@ bool Character::EdgeGuardApplies() const {
     switch (hero->heroType) {
         case HeroType::Flash:
         case HeroType::Hulk:
-        case HeroType::HarleyQueen: return true;
-        case HeroType::SuperMan: return !hero->fly;
-        default: return false;
+        case HeroType::HarleyQueen:
+            return true;
+        case HeroType::SuperMan:
+            return !hero->fly;
+        default:
+            return false;
     }
 }
 

@@ -6,5 +6,5 @@
 #include "game/animation/CharacterAnimator.h"
 
 WISP_FIELDS(Hero, heroType, invincible, fly, kinematic, activated, speed, specialSpeed, animator, heroCollider,
-            pocessingFX, shield, sizeMultUpgrade, upgradeColor, meshToColor, materialId, upgradeToActive, upgradeToSpawn,
-            posToSpawnUpgrade)
+            pocessingFX, shield, sizeMultUpgrade, upgradeColor, meshToColor, materialId, upgradeToActive,
+            upgradeToSpawn, posToSpawnUpgrade)

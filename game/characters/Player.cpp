@@ -15,8 +15,7 @@ void Player::InitPan() {
     _pan->threshold = 0;
     _pan->stateUpdated.Add(this, &Player::OnPanUpdated);
     // The hub drops the recognizer with this component, so the handler never outlives it.
-    _pan->SetOwner(this);
-    GestureHub::Get().Add(_pan);
+    GestureHub::Get().Add(_pan, this);
 }
 
 void Player::OnPanUpdated(GestureRecognizer& gesture) {

@@ -10,11 +10,6 @@ namespace kit {
 
 AdsManager* Ads() { return KSBehaviour::KSMANAGER ? KSBehaviour::KSMANAGER->adsManager.Get() : nullptr; }
 
-bool AdOnScreen() {
-    AdsManager* ads = Ads();
-    return ads && ads->IsInterstitialOrRewardedVisible();
-}
-
 bool RewardedReady() {
     AdsManager* ads = Ads();
     return ads && ads->IsRewardedAdReady();

@@ -8,8 +8,6 @@ class AdsManager;
 
 namespace kit {
 AdsManager* Ads();
-// A full-screen (interstitial or rewarded) ad is on screen.
-bool AdOnScreen();
 bool RewardedReady();
 // Requests an interstitial and runs `action` once after it (at once when none shows); `why`
 // names the request in the event trace.

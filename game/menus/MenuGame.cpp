@@ -6,14 +6,16 @@
 #include "game/run/Game.h"
 
 void MenuGame::Start() {
-    if (bBack) OnClick(*bBack, [] {
+    if (bBack)
+        OnClick(*bBack, [] {
             kit::Interstitial("back", [] {
                 if (!GAME) return;
                 GAME->SetSpecialLevelId(-1);
                 GAME->SetState(States::Home);
             });
         });
-    if (bSkip) OnClick(*bSkip, [] {
+    if (bSkip)
+        OnClick(*bSkip, [] {
             kit::Rewarded("skip", [](bool status) {
                 if (status && GAME) GAME->SetState(States::Win);
             });

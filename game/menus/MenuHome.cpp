@@ -12,7 +12,8 @@
 
 void MenuHome::Start() {
     if (bPlay) OnClick(*bPlay, [this] { Play(); });
-    if (bSetting) OnClick(*bSetting, [] {
+    if (bSetting)
+        OnClick(*bSetting, [] {
             if (KSMANAGER && KSMANAGER->settingManager) KSMANAGER->settingManager->Show();
         });
 }
@@ -20,7 +21,8 @@ void MenuHome::Start() {
 void MenuHome::Display() {
     AMenu::Display();
     if (tLevel && DATAMANAGER)
-        tLevel->text = kit::Text("LEVEL") + " " + std::to_string(std::max(DATAMANAGER->GetLevel(), DataManager::DEFAULT_LEVEL));
+        tLevel->text =
+            kit::Text("LEVEL") + " " + std::to_string(std::max(DATAMANAGER->GetLevel(), DataManager::DEFAULT_LEVEL));
 }
 
 void MenuHome::Init() {

@@ -7,7 +7,8 @@
 #include "kit/core/KSManager.h"
 
 void MenuLose::Start() {
-    if (bRetry) OnClick(*bRetry, [] {
+    if (bRetry)
+        OnClick(*bRetry, [] {
             kit::Interstitial("retry", [] {
                 if (GAME) GAME->SetState(States::Home);
             });

@@ -3,11 +3,11 @@
 
 #include "engine/log/Log.h"
 #include "game/menus/KitServices.h"
+#include "game/menus/MenuWin.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/run/Game.h"
 #include "game/run/Map.h"
-#include "game/menus/MenuWin.h"
 #include "game/run/Trace.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/AnalyticsManager.h"
@@ -34,10 +34,14 @@ int Wrap(int id, int n) { return n > 0 ? ((id % n) + n) % n : 0; }
 const char* KindKey(const AssetRef<Template>& special) {
     const Map* map = special ? special->root().GetComponent<Map>() : nullptr;
     switch (map ? map->specialMapType : SpecialMapType::NONE) {
-        case SpecialMapType::DESTROY: return "SPECIAL_DESTROY";
-        case SpecialMapType::RUN: return "SPECIAL_RUN";
-        case SpecialMapType::SAVE: return "SPECIAL_SAVE";
-        default: return "SPECIAL_LEVEL";
+        case SpecialMapType::DESTROY:
+            return "SPECIAL_DESTROY";
+        case SpecialMapType::RUN:
+            return "SPECIAL_RUN";
+        case SpecialMapType::SAVE:
+            return "SPECIAL_SAVE";
+        default:
+            return "SPECIAL_LEVEL";
     }
 }
 }  // namespace
@@ -47,12 +51,14 @@ void MenuRewardLevel::Awake() {
     AMenu::Awake();
     _id = Wrap(DATAMANAGER->GetSpecialMapId(), int(heroesType.size()));
     Ref<MenuRewardLevel> self(this);
-    if (bUnlock) OnClick(*bUnlock, [self] {
+    if (bUnlock)
+        OnClick(*bUnlock, [self] {
             kit::Interstitial("special_accept", [self] {
                 if (self) self->GoSpecialLevel();
             });
         });
-    if (bClose) OnClick(*bClose, [self] {
+    if (bClose)
+        OnClick(*bClose, [self] {
             kit::Interstitial("special_decline", [self] {
                 Trace::Event("special_declined", {{"special", self ? self->_currentId : -1}});
                 if (self) self->Hide();

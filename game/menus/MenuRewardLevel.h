@@ -27,7 +27,7 @@ public:
     std::vector<wisp::Ref<wisp::Image>> iHeroes;
     wisp::Ref<wisp::Button> bUnlock;
     wisp::Ref<wisp::Button> bClose;
-    wisp::Ref<wisp::Text> tKind;  // what the offered map asks of the player
+    wisp::Ref<wisp::Text> tKind;         // what the offered map asks of the player
     std::vector<HeroesType> heroesType;  // one entry per special map id
 
     void Awake() override;

@@ -82,13 +82,14 @@ void MenuSpecialMapRecord::Display() {
 
 void MenuSpecialMapRecord::Update() {
     // The clock stops while a full-screen ad covers the run.
-    if (!isCounting || !GAME || GAME->state() != States::Playing || kit::AdOnScreen()) return;
+    if (!isCounting || !GAME || GAME->state() != States::Playing || IsInterstitialOrRewardedVisible()) return;
     switch (Kind()) {
         case SpecialMapType::RUN:
             timer += Time::deltaTime();
             tCurrentScore->text = GetBestScoreText(timer);
             break;
-        case SpecialMapType::DESTROY: break;
+        case SpecialMapType::DESTROY:
+            break;
         default: {
             timer -= Time::deltaTime();
             tCurrentScore->text = GetBestScoreText(timer);
@@ -115,8 +116,7 @@ void MenuSpecialMapRecord::SetRecord() {
     const float r = DATAMANAGER->GetSpecialMapRecord(id);
     const SpecialMapType kind = Kind();
     const bool improved = (kind == SpecialMapType::RUN && timer < r) ||
-                          (kind == SpecialMapType::DESTROY && timer > r) ||
-                          (kind == SpecialMapType::SAVE && timer > r);
+                          (kind == SpecialMapType::DESTROY && timer > r) || (kind == SpecialMapType::SAVE && timer > r);
     if (DATAMANAGER->IsRecordSet(id) && !improved) return;
     tBestScore->text = Best() + (kind == SpecialMapType::DESTROY ? Integer(timer) : GetBestScoreText(timer));
     Highlight();

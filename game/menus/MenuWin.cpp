@@ -21,7 +21,7 @@ void MenuWin::Start() {
 }
 
 void MenuWin::Update() {
-    if (kit::AdOnScreen() || !tFill || !iFill) return;
+    if (IsInterstitialOrRewardedVisible() || !tFill || !iFill) return;
     tFill->text = std::to_string(int(iFill->fillAmount() * 100)) + "%";
 }
 

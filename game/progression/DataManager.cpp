@@ -34,7 +34,9 @@ bool DataManager::IsUnlockNumCharacter(int num) {
 }
 
 float DataManager::GetCharacterUnlock() const { return ADataManager::GetFloat(CHARACTERUNLOCK, 0); }
-void DataManager::AddCharacterUnlock(float delta) { ADataManager::SetFloat(CHARACTERUNLOCK, GetCharacterUnlock() + delta); }
+void DataManager::AddCharacterUnlock(float delta) {
+    ADataManager::SetFloat(CHARACTERUNLOCK, GetCharacterUnlock() + delta);
+}
 void DataManager::ResetCharacterUnlock() { ADataManager::SetFloat(CHARACTERUNLOCK, 0); }
 int DataManager::GetHeroIndex() const { return ADataManager::GetInt(HEROINDEX, 0); }
 void DataManager::SetHeroIndex(int value) { ADataManager::SetInt(HEROINDEX, value); }
@@ -54,7 +56,9 @@ void DataManager::SetHaveSetRecord(int mapId) {
     if (!ADataManager::HasKey(key)) ADataManager::SetFloat(key, 0);
 }
 
-bool DataManager::IsRecordSet(int mapID) const { return ADataManager::HasKey(SPECIALMAPRECORD + std::to_string(mapID)); }
+bool DataManager::IsRecordSet(int mapID) const {
+    return ADataManager::HasKey(SPECIALMAPRECORD + std::to_string(mapID));
+}
 void DataManager::SetSpecialMapID(int mapId) { ADataManager::SetInt(SPECIALMAPID, mapId); }
 int DataManager::GetSpecialMapId() const { return ADataManager::GetInt(SPECIALMAPID, 0); }
 void DataManager::SetDifficulty(int difficulty) { ADataManager::SetInt(DIFFICULTY, difficulty); }

@@ -81,7 +81,7 @@ void Cam::ShakeCam() {
 }
 
 void Cam::LateUpdate() {
-    if (AdOnScreen() || !character) return;
+    if (IsInterstitialOrRewardedVisible() || !character) return;
     Vec3 runner = character->transform().position();
     if (!FollowCharacterRotation) {
         Transform& camera = ksCamera->transform();

@@ -55,12 +55,23 @@ void Game::SetState(States value) {
                            {"special", _specialLevelId}});
     onStateChanged.Invoke(value);
     switch (value) {
-        case States::Home: EnterHome(); break;
-        case States::Playing: EnterPlaying(); break;
-        case States::Lose: EnterLose(); break;
-        case States::Win: EnterWin(); break;
-        case States::WillWin: EnterWillWin(); break;
-        case States::None: break;
+        case States::Home:
+            EnterHome();
+            break;
+        case States::Playing:
+            EnterPlaying();
+            break;
+        case States::Lose:
+            EnterLose();
+            break;
+        case States::Win:
+            EnterWin();
+            break;
+        case States::WillWin:
+            EnterWillWin();
+            break;
+        case States::None:
+            break;
     }
 }
 

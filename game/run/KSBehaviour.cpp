@@ -17,7 +17,6 @@ using namespace wisp;
 Ref<Game> KSBehaviour::GAME;
 Ref<DataManager> KSBehaviour::DATAMANAGER;
 Ref<ResourcesManager> KSBehaviour::RESOURCESMANAGER;
-Ref<KSManager> KSBehaviour::KSMANAGER;
 Ref<Player> KSBehaviour::PLAYER;
 Ref<Cam> KSBehaviour::CAM;
 
@@ -28,6 +27,14 @@ constexpr float kReferenceHeight = 2688.0f;
 template <class T>
 void FillIfEmpty(Ref<T>& slot, Entity* root) {
     if (!slot) slot = root->GetComponentInChildren<T>(true);
+}
+
+void ClearRegistry() {
+    KSBehaviour::GAME.Reset();
+    KSBehaviour::DATAMANAGER.Reset();
+    KSBehaviour::RESOURCESMANAGER.Reset();
+    KSBehaviour::PLAYER.Reset();
+    KSBehaviour::CAM.Reset();
 }
 }  // namespace
 
@@ -40,12 +47,14 @@ Cam* KSBehaviour::cam() const { return CAM.Get(); }
 
 bool KSBehaviour::IsInit() { return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM; }
 
-bool KSBehaviour::AdOnScreen() {
-    return KSMANAGER && KSMANAGER->adsManager && KSMANAGER->adsManager->IsInterstitialOrRewardedVisible();
+bool KSBehaviour::IsInterstitialOrRewardedVisible() {
+    KSManager* hub = KSMANAGER.Get();
+    AdsManager* ads = hub ? hub->adsManager.Get() : nullptr;
+    return ads && ads->IsInterstitialOrRewardedVisible();
 }
 
 void KSBehaviour::Awake() {
-    KSMANAGER = KSManager::instance;
+    Engine::AddShutdownReset(&ClearRegistry);
     if (IsInit()) return;
     // Copy: a search must not be disturbed by roots created meanwhile.
     std::vector<Entity*> roots = Engine::Get().roots();
@@ -87,7 +96,8 @@ void KSBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, c
     _keyboard = OnScreenKeyboard::Open(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder,
                                        characterLimit);
     if (!_keyboard) return;
-    StartRoutine(WaitKeyboardDone());
+    StopRoutine(_keyboardWatcher);  // it would watch the new keyboard too and report it twice
+    _keyboardWatcher = StartRoutine(WaitKeyboardDone());
 }
 
 Routine KSBehaviour::WaitKeyboardDone() {

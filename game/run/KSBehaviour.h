@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/OnScreenKeyboard.h"
+#include "kit/core/BaseManager.h"
 
 #include <functional>
 #include <memory>
@@ -21,11 +22,12 @@ class KSBehaviour : public wisp::Component {
 public:
     WISP_TYPE(KSBehaviour, wisp::Component)
 
-    // The registry: filled by the first creation step in a scene; empty once a singleton dies.
+    // The registry: filled by the first creation step in a scene; empty once a singleton dies,
+    // and cleared when the engine shuts down. The kit hub is the kit's own handle.
     static wisp::Ref<Game> GAME;
     static wisp::Ref<DataManager> DATAMANAGER;
     static wisp::Ref<ResourcesManager> RESOURCESMANAGER;
-    static wisp::Ref<KSManager> KSMANAGER;
+    static inline const wisp::Ref<KSManager>& KSMANAGER = BaseManager::KSMANAGER;
     static wisp::Ref<Player> PLAYER;
     static wisp::Ref<Cam> CAM;
 
@@ -38,8 +40,9 @@ public:
 
     // True when the five scene singletons are live; the kit hub is not part of the test.
     static bool IsInit();
-    // An interstitial or rewarded ad covers the game: what moves or animates waits.
-    static bool AdOnScreen();
+    // An interstitial or rewarded ad is on screen; false when the kit or its ads manager is absent.
+    // Per-frame handlers that move things do nothing while it is true.
+    static bool IsInterstitialOrRewardedVisible();
 
     // Runs `lambda` once after `delay` seconds of game time (real time when asked), never in
     // the calling frame; dropped if this component's entity is destroyed or deactivated first.
@@ -51,6 +54,7 @@ public:
     static float ScreenScaleW();
     static float ScreenScaleH();
 
+    // Reopening replaces the previous watcher: only the latest keyboard's confirmation is reported.
     void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                       wisp::KeyboardType keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
                       const std::string& textPlaceholder, int characterLimit);
@@ -69,4 +73,5 @@ public:
 protected:
     std::shared_ptr<wisp::OnScreenKeyboard> _keyboard;
     std::function<void(const std::string&)> _keyboardAction;
+    wisp::RoutineHandle _keyboardWatcher;
 };

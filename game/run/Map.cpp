@@ -51,7 +51,7 @@ void Map::Start() {
 }
 
 void Map::Update() {
-    if (AdOnScreen() || !hasIA) return;
+    if (IsInterstitialOrRewardedVisible() || !hasIA) return;
     if (AI1) Walk(*AI1, targetsAI1, AI1TargetIndex);
     if (AI2) Walk(*AI2, targetsAI2, AI2TargetIndex);
 }
@@ -82,6 +82,5 @@ void Map::SetFireMan(bool mode) { isFireMan = mode; }
 
 void Map::SetSurfer(bool mode) { isSurfer = mode; }
 
-WISP_FIELDS(Map, hasIA, targetA1Parent, targetA2Parent, AI1, AI2, distanceAIToTarget, characterDoNotDie,
-            specialMapType, excludedBonus, playerSpawn, playerCharacter, characterAnimator, camAnim, boosts,
-            mapBoundaries)
+WISP_FIELDS(Map, hasIA, targetA1Parent, targetA2Parent, AI1, AI2, distanceAIToTarget, characterDoNotDie, specialMapType,
+            excludedBonus, playerSpawn, playerCharacter, characterAnimator, camAnim, boosts, mapBoundaries)

@@ -25,10 +25,18 @@ void AppendEscaped(std::string& line, std::string_view text) {
     line += '"';
     for (char c : text) {
         switch (c) {
-            case '"': line += "\\\""; break;
-            case '\\': line += "\\\\"; break;
-            case '\n': line += "\\n"; break;
-            case '\t': line += "\\t"; break;
+            case '"':
+                line += "\\\"";
+                break;
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -98,11 +106,21 @@ void Trace::Event(std::string_view name, std::initializer_list<Field> fields) {
         AppendEscaped(line, f.name);
         line += ':';
         switch (f.kind) {
-            case Field::Kind::Int: AppendNumber(line, f.i); break;
-            case Field::Kind::Float: AppendNumber(line, static_cast<float>(f.d)); break;
-            case Field::Kind::Double: AppendNumber(line, f.d); break;
-            case Field::Kind::Bool: line += f.b ? "true" : "false"; break;
-            case Field::Kind::Text: AppendEscaped(line, f.s); break;
+            case Field::Kind::Int:
+                AppendNumber(line, f.i);
+                break;
+            case Field::Kind::Float:
+                AppendNumber(line, static_cast<float>(f.d));
+                break;
+            case Field::Kind::Double:
+                AppendNumber(line, f.d);
+                break;
+            case Field::Kind::Bool:
+                line += f.b ? "true" : "false";
+                break;
+            case Field::Kind::Text:
+                AppendEscaped(line, f.s);
+                break;
         }
     }
     line += "}\n";

@@ -15,11 +15,11 @@ void KitEventTrace::Attach(KSManager& hub) {
     if (AdsManager* ads = hub.adsManager.Get()) {
         ads->requestAnswered.Add(
             [](AdFormat format, bool shown) { Trace::Event("ad_answer", {{"kind", KindOf(format)}, {"shown", shown}}); });
-        ads->adDisplayed.Add([](AdFormat format) { Trace::Event("ad_displayed", {{"kind", KindOf(format)}}); });
         ads->requestCompleted.Add([](AdFormat format, bool rewarded) {
             Trace::Event("ad_completed", {{"kind", KindOf(format)}, {"rewarded", rewarded}});
         });
     }
+    hub.adShown.Add([](AdFormat format) { Trace::Event("ad_displayed", {{"kind", KindOf(format)}}); });
     if (AnalyticsManager* analytics = hub.analyticsManager.Get())
         analytics->sessionPosting.Add([] { Trace::Event("analytics_post", {{"document", "session"}}); });
 }

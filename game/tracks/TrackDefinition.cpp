@@ -2,9 +2,12 @@
 
 const char* LaneName(Lane lane) {
     switch (lane) {
-    case Lane::Player: return "player";
-    case Lane::AI1: return "AI1";
-    case Lane::AI2: return "AI2";
+        case Lane::Player:
+            return "player";
+        case Lane::AI1:
+            return "AI1";
+        case Lane::AI2:
+            return "AI2";
     }
     return "";
 }

@@ -34,13 +34,13 @@ constexpr int kLaneCount = 3;
 const char* LaneName(Lane lane);
 
 struct TrackObject {
-    std::string kind;          // a key of the object kinds table (Tracks/ObjectKinds.json)
-    std::string name;          // entity name; unique within the track
-    float at = 0;              // distance along the centre line
-    float offset = 0;          // lateral offset
-    float yaw = 0;             // degrees, added to the track's heading there
-    bool onRacingLine = false; // the player's lane passes through it
-    std::string overrides;     // JSON text: {"Child/Type": {field: value}} for the instance
+    std::string kind;           // a key of the object kinds table (Tracks/ObjectKinds.json)
+    std::string name;           // entity name; unique within the track
+    float at = 0;               // distance along the centre line
+    float offset = 0;           // lateral offset
+    float yaw = 0;              // degrees, added to the track's heading there
+    bool onRacingLine = false;  // the player's lane passes through it
+    std::string overrides;      // JSON text: {"Child/Type": {field: value}} for the instance
 };
 
 // The level's Map settings.
@@ -48,7 +48,7 @@ struct TrackSettings {
     bool hasIA = true;
     float distanceAIToTarget = 1.0f;
     bool characterDoNotDie = false;
-    int specialMapType = -1; // SpecialMapType value
+    int specialMapType = -1;  // SpecialMapType value
     std::vector<int> excludedBonus;
     std::string playerCharacter = "Characters/Ghost";
     std::string rivals[2] = {"Characters/Rival", "Characters/Rival2"};
@@ -59,12 +59,12 @@ struct TrackSettings {
 };
 
 struct TrackDefinition {
-    std::string name;           // resource path, for messages
-    std::string theme = "Meadow"; // Tracks/Materials/<theme>/...
+    std::string name;              // resource path, for messages
+    std::string theme = "Meadow";  // Tracks/Materials/<theme>/...
     float spawnAt = 2;
-    float finishAt = 0;         // 0: five units before the end
+    float finishAt = 0;  // 0: five units before the end
     std::vector<TrackSegment> segments;
-    std::vector<LaneKey> lanes[kLaneCount]; // empty: the default lane
+    std::vector<LaneKey> lanes[kLaneCount];  // empty: the default lane
     std::vector<TrackObject> objects;
     TrackSettings map;
 

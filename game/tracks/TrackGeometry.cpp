@@ -12,11 +12,11 @@ constexpr float kMaxPieceLength = 2.0f;
 constexpr float kEdgeLineWidth = 0.18f;
 // Neighbouring boxes overlap a little: a ray probing exactly at a seam still finds ground.
 constexpr float kSeamOverlap = 0.02f;
-constexpr float kGapZoneTop = -0.6f; // below the surface's underside: touching an edge is not falling
+constexpr float kGapZoneTop = -0.6f;  // below the surface's underside: touching an edge is not falling
 constexpr float kGapZoneHeight = 1.0f;
 constexpr float kFloorTop = -3.0f;
 constexpr float kFloorMargin = 12.0f;
-} // namespace
+}  // namespace
 
 Vec3 TrackPose::Forward() const { return {std::sin(heading * kDegToRad), 0, std::cos(heading * kDegToRad)}; }
 Vec3 TrackPose::Right() const { return {std::cos(heading * kDegToRad), 0, -std::sin(heading * kDegToRad)}; }

@@ -25,8 +25,8 @@ struct TrackBox {
     wisp::Vec3 center{0};
     float yaw = 0;
     wisp::Vec3 size{1};
-    int segment = 0;   // index of the segment it belongs to
-    bool alternate = false; // the second colour of the surface's stripes
+    int segment = 0;         // index of the segment it belongs to
+    bool alternate = false;  // the second colour of the surface's stripes
 };
 
 class TrackGeometry {
@@ -34,7 +34,7 @@ public:
     static constexpr float kGroundThickness = 0.5f;
     static constexpr float kRailHeight = 0.5f;
     static constexpr float kRailThickness = 0.25f;
-    static constexpr float kStripeLength = 4; // surface colour changes every 4 units
+    static constexpr float kStripeLength = 4;  // surface colour changes every 4 units
 
     explicit TrackGeometry(const TrackDefinition& track);
 

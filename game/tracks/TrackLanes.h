@@ -27,7 +27,7 @@ private:
     // Moves a lane toward `target` over [from, to], ramping in and out over kRamp.
     struct Shift {
         float from, to, target;
-        int direction; // 0: to the target; -1 / +1: only pushed left / right, never pulled back
+        int direction;  // 0: to the target; -1 / +1: only pushed left / right, never pulled back
     };
 
     float Base(Lane lane, float distance) const;

@@ -68,7 +68,7 @@ const bool g_registered = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Template> TrackLoader::Load(const std::filesystem::path& file, std::string& error) {
     TrackDefinition track;

@@ -78,6 +78,9 @@ private:
     std::vector<std::string>& _errors;
 };
 
+constexpr float kMaxWidth = 40;
+constexpr float kMaxSegmentLength = 1000;
+
 void ParseSegment(const Json& node, int number, float width, Rails rails, TrackSegment& seg,
                   std::vector<std::string>& errors) {
     Reader r(node, "segment " + std::to_string(number), errors);
@@ -88,6 +91,7 @@ void ParseSegment(const Json& node, int number, float width, Rails rails, TrackS
     r.Number("width", seg.width);
     r.RailsField("rails", seg.rails);
     if (!(seg.width > 0)) r.Error("width must be > 0");
+    if (seg.width > kMaxWidth) r.Error("width must be at most " + std::to_string(int(kMaxWidth)));
     bool straight = r.Has("length");
     bool curve = r.Has("turn") || r.Has("radius");
     if (straight == curve) {
@@ -107,6 +111,9 @@ void ParseSegment(const Json& node, int number, float width, Rails rails, TrackS
             r.Error("radius must be at least half the width plus 0.5");
         seg.length = seg.radius * std::abs(seg.turn) * float(M_PI) / 180.0f;
     }
+    // The geometry lays one box per metre or so: a level-sized bound keeps a typo from building millions.
+    if (seg.length > kMaxSegmentLength)
+        r.Error("the segment is longer than " + std::to_string(int(kMaxSegmentLength)) + " units");
     if (r.Has("gap")) {
         const Json& g = r.Get("gap");
         if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) {
@@ -133,8 +140,7 @@ void ParseLane(const Json& node, Lane lane, std::vector<LaneKey>& keys, std::vec
         return;
     }
     bool ok = node.is_array() && !node.empty();
-    for (const Json& k : node)
-        ok = ok && k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number();
+    for (const Json& k : node) ok = ok && k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number();
     if (!ok) {
         errors.push_back(where + ": expected an offset or [[distance, offset], ...]");
         return;
@@ -169,7 +175,8 @@ void ParseObject(const Json& node, int number, TrackObject& obj, std::vector<std
     }
 }
 
-template <size_t N> int IndexOf(const char* const (&names)[N], const std::string& name) {
+template <size_t N>
+int IndexOf(const char* const (&names)[N], const std::string& name) {
     for (size_t i = 0; i < N; ++i)
         if (name == names[i]) return int(i);
     return -1;
@@ -213,7 +220,7 @@ void ParseSettings(const Json& node, TrackSettings& map, std::vector<std::string
     r.Text("camAnim", map.camAnim);
 }
 
-} // namespace
+}  // namespace
 
 bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<std::string>& errors) {
     size_t before = errors.size();
@@ -241,7 +248,8 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
         if (lr.IsObject()) {
             lr.OnlyKeys({"player", "AI1", "AI2"});
             for (int i = 0; i < kLaneCount; ++i)
-                if (lanes.contains(LaneName(Lane(i)))) ParseLane(lanes[LaneName(Lane(i))], Lane(i), track.lanes[i], errors);
+                if (lanes.contains(LaneName(Lane(i))))
+                    ParseLane(lanes[LaneName(Lane(i))], Lane(i), track.lanes[i], errors);
         }
     }
     if (r.Has("map")) ParseSettings(r.Get("map"), track.map, errors);

@@ -111,9 +111,13 @@ private:
         return group;
     }
 
-    Json Surface() { return Group("Ground", _g.ground(), _materials + "Ground", _materials + "GroundAlt", "Ground", true); }
+    Json Surface() {
+        return Group("Ground", _g.ground(), _materials + "Ground", _materials + "GroundAlt", "Ground", true);
+    }
     Json Rails() { return Group("Rails", _g.rails(), _materials + "Rail", _materials + "Rail", nullptr, true); }
-    Json EdgeLines() { return Group("Edges", _g.edgeLines(), _materials + "Edge", _materials + "Edge", nullptr, false); }
+    Json EdgeLines() {
+        return Group("Edges", _g.edgeLines(), _materials + "Edge", _materials + "Edge", nullptr, false);
+    }
 
     Json Boundaries() {
         Json group = Entity("Boundaries", Vec3(0));
@@ -139,7 +143,8 @@ private:
             chain["children"] = Json::array();
             int n = 0;
             for (float d = _t.spawnAt + 2; d < end + 0.01f; d += TrackTemplateWriter::kWaypointSpacing)
-                chain["children"].push_back(Entity("W" + std::to_string(++n), _g.PoseAt(d).Lateral(_l.Offset(lane, d))));
+                chain["children"].push_back(
+                    Entity("W" + std::to_string(++n), _g.PoseAt(d).Lateral(_l.Offset(lane, d))));
             group["children"].push_back(chain);
         }
         return group;
@@ -175,21 +180,21 @@ private:
         for (float side : {-1.0f, 1.0f}) {
             Json confetti = Entity(side < 0 ? "ConfettiLeft" : "ConfettiRight", {side * postX, kFinishHeight, 0});
             confetti["rotation"] = V({-60, side * -20, 0});
-            confetti["components"] = Json::array({{{"type", "ParticleEffect"},
-                                                   {"playOnAwake", false},
-                                                   {"loop", false},
-                                                   {"duration", 1.5},
-                                                   {"burstCount", 80},
-                                                   {"emissionRate", 0},
-                                                   {"startLifetime", 2.0},
-                                                   {"startSpeed", 6},
-                                                   {"startSize", 0.15},
-                                                   {"gravityModifier", 0.6},
-                                                   {"shapeAngle", 35},
-                                                   {"shapeRadius", 0.2},
-                                                   {"simulationSpace", 1},
-                                                   {"startColor", side < 0 ? Json::array({1.0, 0.35, 0.6, 1})
-                                                                           : Json::array({1.0, 0.85, 0.2, 1})}}});
+            confetti["components"] = Json::array(
+                {{{"type", "ParticleEffect"},
+                  {"playOnAwake", false},
+                  {"loop", false},
+                  {"duration", 1.5},
+                  {"burstCount", 80},
+                  {"emissionRate", 0},
+                  {"startLifetime", 2.0},
+                  {"startSpeed", 6},
+                  {"startSize", 0.15},
+                  {"gravityModifier", 0.6},
+                  {"shapeAngle", 35},
+                  {"shapeRadius", 0.2},
+                  {"simulationSpace", 1},
+                  {"startColor", side < 0 ? Json::array({1.0, 0.35, 0.6, 1}) : Json::array({1.0, 0.85, 0.2, 1})}}});
             parts.push_back(confetti);
         }
         return finish;
@@ -231,13 +236,13 @@ private:
                 if (roll > 0.8f || !Clear(at, 2.0f)) continue;
                 Json island = Entity("Island" + std::to_string(++n), {at.x, kWaterLevel, at.z}, dice.Next() * 360);
                 float size = 1.6f + dice.Next() * 1.6f;
-                island["children"] = Json::array({Piece("Sand", "cylinder", _materials + "Sand", {0, 0, 0},
-                                                        {size * 1.4f, 0.3f, size * 1.4f})});
+                island["children"] = Json::array(
+                    {Piece("Sand", "cylinder", _materials + "Sand", {0, 0, 0}, {size * 1.4f, 0.3f, size * 1.4f})});
                 Json& parts = island["children"];
                 if (roll < 0.55f) {
                     float h = 1.2f + dice.Next() * 1.5f;
-                    parts.push_back(Piece("Trunk", "cylinder", _materials + "Trunk", {0, 0.3f + h / 2, 0},
-                                          {0.35f, h / 2, 0.35f}));
+                    parts.push_back(
+                        Piece("Trunk", "cylinder", _materials + "Trunk", {0, 0.3f + h / 2, 0}, {0.35f, h / 2, 0.35f}));
                     parts.push_back(Piece("Leaves", "sphere", _materials + "Leaves", {0, 0.3f + h + 0.5f, 0},
                                           Vec3(1.4f + dice.Next())));
                 } else {
@@ -301,7 +306,7 @@ private:
     std::string _materials;
 };
 
-} // namespace
+}  // namespace
 
 Json TrackTemplateWriter::Write(const TrackDefinition& track, const TrackGeometry& geometry, const TrackLanes& lanes,
                                 const TrackObjectKinds& kinds, std::vector<std::string>& errors) {

@@ -15,7 +15,7 @@
 // What an object kind of a track places: a template, under one of the level's groups.
 struct TrackObjectKind {
     std::string templatePath;
-    std::string parent = "Objects"; // "Objects" or "Boosts"
+    std::string parent = "Objects";  // "Objects" or "Boosts"
 };
 using TrackObjectKinds = std::map<std::string, TrackObjectKind>;
 

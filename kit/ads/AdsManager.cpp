@@ -8,6 +8,7 @@
 #include "kit/audio/SoundManager.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
+#include "kit/services/I18nManager.h"
 #include "kit/services/MmpManager.h"
 
 #include <exception>
@@ -48,8 +49,12 @@ void AdsManager::RunEndCallback(const char* format, const std::function<void()>&
     }
 }
 
-void AdsManager::PauseMusic() { ksManager()->soundManager->PauseMusic(); }
-void AdsManager::UnPauseMusic() { ksManager()->soundManager->UnPauseMusic(); }
+void AdsManager::PauseMusic() {
+    if (SoundManager* sound = ksManager()->soundManager.Get()) sound->PauseMusic();
+}
+void AdsManager::UnPauseMusic() {
+    if (SoundManager* sound = ksManager()->soundManager.Get()) sound->UnPauseMusic();
+}
 
 void AdsManager::SetActive(const Ref<Image>& image, bool active) {
     if (image) image->entity().SetActive(active);
@@ -71,13 +76,33 @@ void AdsManager::DisplayGDPR() {
         Application::Get().OpenUrl(DATA_PRIVACY_URL());
         return;
     }
-    network.ShowConsentFormForExistingUser([](const std::optional<AdError>& error) {
-        if (error) Application::Get().OpenUrl(DATA_PRIVACY_URL());
+    network.ShowConsentFormForExistingUser([self = Ref<AdsManager>(this)](const std::optional<AdError>& error) {
+        if (error) {
+            Application::Get().OpenUrl(DATA_PRIVACY_URL());
+            return;
+        }
+        std::optional<bool> consent = AdNetwork::Get().hasUserConsent();
+        if (self && consent) self->KeepConsent(*consent);
     });
 }
 
+void AdsManager::KeepConsent(bool consent) {
+    ksManager()->dataManager->SetAdsConsent(consent);
+    ksManager()->mmpManager->SetConsent(consent);
+    Log::Info(std::string("[Vantor - Ads] Consent ") + (consent ? "given" : "declined"));
+}
+
 void AdsManager::Awake() {
-    ksManager()->adsManager = this;
+    KSManager& hub = *ksManager();
+    hub.adsManager = this;
+    AdNetwork& network = AdNetwork::Get();
+    // The network's own screens speak the game's language.
+    network.SetTextProvider([i18n = hub.i18nManager](const std::string& key) {
+        std::string text = i18n ? i18n->GetString(key) : "";
+        return text == key ? std::string() : text;
+    });
+    // A stored answer holds from the start: the form is shown only on request.
+    if (std::optional<bool> consent = hub.dataManager->GetAdsConsent()) network.SetHasUserConsent(*consent);
     SetActive(iInterstitial, false);
     SetActive(iBanner, false);
     if (GetInterstitialKey().empty() && GetRewardedKey().empty() && GetBannerKey().empty()) {
@@ -94,7 +119,7 @@ void AdsManager::Update() {
 
 void AdsManager::InitMediation() {
     AdNetwork& network = AdNetwork::Get();
-    Listen(network.onInitialized, &AdsManager::OnSdkInitializedEvent);
+    network.onInitialized.Add(this, &AdsManager::OnSdkInitializedEvent);
     const KSConfig& config = *ksManager()->ksConfig;
     network.SetUserId(config.deviceKey());
     bool verbose = config.HasLog(KSLogCategories::AdMediation);
@@ -105,7 +130,7 @@ void AdsManager::InitMediation() {
 
 void AdsManager::OnSdkInitializedEvent(const AdSdkConfiguration& configuration) {
     _sdkConfiguration = configuration;
-    ksManager()->mmpManager->Init();
+    if (MmpManager* mmp = ksManager()->mmpManager.Get()) mmp->Init();
     InitAds();
 }
 

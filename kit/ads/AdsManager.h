@@ -46,11 +46,10 @@ public:
     // Re-applies the banner background.
     void SetBannerTransparencyOverride(BooleanOverride value);
 
-    // Observers of the ads' course, for the game's event trace: a full-screen request answered
-    // (shown or not), an ad displayed, and an accepted request completed (rewarded ads: whether
-    // the reward was earned) just before its caller's callback runs.
+    // Observers of the ads' course, for the game's event trace (the hub tells when an ad shows):
+    // a full-screen request answered (shown or not), and an accepted request completed
+    // (rewarded ads: whether the reward was earned) just before its caller's callback runs.
     wisp::Event<wisp::AdFormat, bool> requestAnswered;
-    wisp::Event<wisp::AdFormat> adDisplayed;
     wisp::Event<wisp::AdFormat, bool> requestCompleted;
 
     // Game code skips its per-frame work while this is true.
@@ -58,6 +57,7 @@ public:
     void TimeScaleOff();
     void TimeScaleOn();
     // The privacy entry point: the consent form in the GDPR region, the privacy page elsewhere.
+    // The answer on the form is kept and passed on to attribution.
     void DisplayGDPR();
     std::string GetAppTrackingStatus() const { return ""; }
     // "[Vantor - Ads] " + message.
@@ -91,14 +91,13 @@ public:
     void Update() override;
 
 private:
-    template <class... A>
-    void Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...));
     void RunLater(float seconds, std::function<void()> action);
     // Runs a caller's end callback for an ad of `format`; what it throws is logged, and the ad flow goes on.
     static void RunEndCallback(const char* format, const std::function<void()>& callback);
     void PauseMusic();
     void UnPauseMusic();
     void SetActive(const wisp::Ref<wisp::Image>& image, bool active);
+    void KeepConsent(bool consent);
     void ApplyBannerBackground(bool transparent);
     bool RewardedResetDelay() const;
 
@@ -109,6 +108,8 @@ private:
     void InitializeInterstitialAds();
     void LoadInterstitial();
     void _ShowInterstitial();
+    // Why a request shows no ad now, for the log.
+    std::string InterstitialNotShownReason(bool ignoreDelay) const;
     void CompleteInterstitial();
     void OnInterstitialLoadFailed(const std::string& adUnitId, const wisp::AdError& error);
     void OnInterstitialDisplayFailed(const std::string& adUnitId, const wisp::AdError& error, const wisp::AdInfo& info);
@@ -132,6 +133,8 @@ private:
     void OnBannerClicked(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerLoaded(const std::string& adUnitId, const wisp::AdInfo& info);
     void OnBannerRevenuePaid(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerCovered(const std::string& adUnitId, const wisp::AdInfo& info);
+    void OnBannerUncovered(const std::string& adUnitId, const wisp::AdInfo& info);
 
     bool _rewardedVisible = false;
     bool _interstitialVisible = false;
@@ -151,11 +154,3 @@ private:
     float _onDisplayTimeScale = 0;
     std::map<std::string, double> _tooSmallRevenuesRR;
 };
-
-// Handlers run only while the manager is live.
-template <class... A>
-void AdsManager::Listen(wisp::Event<A...>& event, void (AdsManager::*handler)(A...)) {
-    event.Add([self = wisp::Ref<AdsManager>(this), handler](A... args) {
-        if (AdsManager* ads = self.Get()) (ads->*handler)(args...);
-    });
-}

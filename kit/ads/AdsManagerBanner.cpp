@@ -3,7 +3,6 @@
 
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 using namespace wisp;
 
@@ -15,9 +14,15 @@ void AdsManager::SetBannerTransparencyOverride(BooleanOverride value) {
 
 void AdsManager::SetBannerTransparency() {
     switch (_bannerTransparencyOverride) {
-    case BooleanOverride::True: ApplyBannerBackground(true); break;
-    case BooleanOverride::False: ApplyBannerBackground(false); break;
-    case BooleanOverride::NoOverride: ApplyBannerBackground(ksManager()->ksConfig->TransparentBannerBackground); break;
+        case BooleanOverride::True:
+            ApplyBannerBackground(true);
+            break;
+        case BooleanOverride::False:
+            ApplyBannerBackground(false);
+            break;
+        case BooleanOverride::NoOverride:
+            ApplyBannerBackground(ksManager()->ksConfig->TransparentBannerBackground);
+            break;
     }
 }
 
@@ -47,18 +52,32 @@ void AdsManager::InitializeBannerAds() {
     network.CreateBanner(key, BannerPosition::BottomCenter);
     network.SetBannerPlacement(key, "MY_BANNER_PLACEMENT");
     AdEvents& events = network.events(AdFormat::Banner);
-    Listen(events.onClicked, &AdsManager::OnBannerClicked);
-    Listen(events.onLoaded, &AdsManager::OnBannerLoaded);
-    Listen(events.onRevenuePaid, &AdsManager::OnBannerRevenuePaid);
+    events.onClicked.Add(this, &AdsManager::OnBannerClicked);
+    events.onLoaded.Add(this, &AdsManager::OnBannerLoaded);
+    events.onRevenuePaid.Add(this, &AdsManager::OnBannerRevenuePaid);
     if (ksManager()->ksConfig->UseBanners) HideBanner(false);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    // Behind a full-screen ad nobody sees the banner: it loads no new ads (so earns nothing)
+    // until the ad closes.
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+        network.events(format).onDisplayed.Add(this, &AdsManager::OnBannerCovered);
+        network.events(format).onHidden.Add(this, &AdsManager::OnBannerUncovered);
+    }
 }
 
-void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerClick(); }
+void AdsManager::OnBannerCovered(const std::string&, const AdInfo&) {
+    AdNetwork::Get().StopBannerAutoRefresh(GetBannerKey());
+}
+
+void AdsManager::OnBannerUncovered(const std::string&, const AdInfo&) {
+    AdNetwork::Get().StartBannerAutoRefresh(GetBannerKey());
+}
+
+void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) { ksManager()->adClicked.Invoke(AdFormat::Banner); }
 
 // Each loaded banner counts as shown.
-void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->analyticsManager->BannerShow(); }
+void AdsManager::OnBannerLoaded(const std::string&, const AdInfo&) { ksManager()->adShown.Invoke(AdFormat::Banner); }
 
 void AdsManager::OnBannerRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddBannerAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Banner, OnAdRevenuePaidEvent(adUnitId, info));
 }

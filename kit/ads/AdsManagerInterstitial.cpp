@@ -1,10 +1,12 @@
 // Interstitials: paced by a countdown in real time, armed by the first request of the run.
 #include "kit/ads/AdsManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
+
+#include <cmath>
 
 using namespace wisp;
 
@@ -31,6 +33,7 @@ bool AdsManager::IsInterstitialAdReady(bool ignoreDelay) const {
 bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, bool ignoreDelay) {
     // A request still waiting for its ad keeps its place; this one continues at once.
     if (_interstitialPending || !IsInterstitialAdReady(ignoreDelay)) {
+        Log::Info("[Vantor - Ads] Interstitial not shown: " + InterstitialNotShownReason(ignoreDelay));
         _canDisplayInterstitial = true;
         requestAnswered.Invoke(AdFormat::Interstitial, false);
         if (action) action();
@@ -48,6 +51,16 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, boo
     return true;
 }
 
+std::string AdsManager::InterstitialNotShownReason(bool ignoreDelay) const {
+    if (_interstitialPending) return "an earlier request is still waiting for its ad";
+    if (!_canDisplayInterstitial) return "the first request of the run only arms interstitials";
+    if (!_isEnableInterstitial) return "interstitials are not set up";
+    if (_delayInterstitial > 0 && !ignoreDelay)
+        return "the interval between interstitials has " + std::to_string(int(std::ceil(_delayInterstitial))) +
+               " s left";
+    return "no ad is loaded";
+}
+
 void AdsManager::_ShowInterstitial() { AdNetwork::Get().Show(AdFormat::Interstitial, GetInterstitialKey()); }
 
 void AdsManager::LoadInterstitial() { AdNetwork::Get().Load(AdFormat::Interstitial, GetInterstitialKey()); }
@@ -57,13 +70,13 @@ void AdsManager::InitializeInterstitialAds() {
     _isEnableInterstitial = true;
     _delayInterstitial = GetInterstitialDelay();
     AdEvents& events = AdNetwork::Get().events(AdFormat::Interstitial);
-    Listen(events.onLoadFailed, &AdsManager::OnInterstitialLoadFailed);
-    Listen(events.onDisplayFailed, &AdsManager::OnInterstitialDisplayFailed);
-    Listen(events.onHidden, &AdsManager::OnInterstitialHidden);
-    Listen(events.onDisplayed, &AdsManager::OnInterstitialDisplayed);
-    Listen(events.onClicked, &AdsManager::OnInterstitialClicked);
-    Listen(events.onRevenuePaid, &AdsManager::OnInterstitialRevenuePaid);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onLoadFailed.Add(this, &AdsManager::OnInterstitialLoadFailed);
+    events.onDisplayFailed.Add(this, &AdsManager::OnInterstitialDisplayFailed);
+    events.onHidden.Add(this, &AdsManager::OnInterstitialHidden);
+    events.onDisplayed.Add(this, &AdsManager::OnInterstitialDisplayed);
+    events.onClicked.Add(this, &AdsManager::OnInterstitialClicked);
+    events.onRevenuePaid.Add(this, &AdsManager::OnInterstitialRevenuePaid);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
     LoadInterstitial();
 }
 
@@ -93,17 +106,16 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
     _interstitialVisible = true;
     TimeScaleOff();
-    adDisplayed.Invoke(AdFormat::Interstitial);
-    ksManager()->analyticsManager->InterstitialShow();
+    ksManager()->adShown.Invoke(AdFormat::Interstitial);
     ksManager()->dataManager->IncrementInterstitialsNb();
 }
 
 void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
-    ksManager()->analyticsManager->InterstitialClick();
+    ksManager()->adClicked.Invoke(AdFormat::Interstitial);
 }
 
 void AdsManager::OnInterstitialRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddInterstitialAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Interstitial, OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {

@@ -1,10 +1,10 @@
 // Rewarded ads: shown whenever one is ready; the callback learns whether the reward was earned.
 #include "kit/ads/AdsManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/sdk/AdNetwork.h"
 #include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
-#include "kit/services/AnalyticsManager.h"
 
 using namespace wisp;
 
@@ -15,6 +15,10 @@ bool AdsManager::IsRewardedAdReady() const {
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     // A request still waiting for its ad keeps its callback; this one is answered now.
     if (_rewardedPending || !IsRewardedAdReady()) {
+        Log::Info(std::string("[Vantor - Ads] Rewarded ad not shown: ") +
+                  (_rewardedPending     ? "an earlier request is still waiting for its ad"
+                   : !_isEnableRewarded ? "rewarded ads are not set up"
+                                        : "no ad is loaded"));
         requestAnswered.Invoke(AdFormat::Rewarded, false);
         if (action) action(false);
         return false;
@@ -34,22 +38,25 @@ void AdsManager::InitializeRewardedAds() {
     if (GetRewardedKey().empty()) return;
     _isEnableRewarded = true;
     AdEvents& events = AdNetwork::Get().events(AdFormat::Rewarded);
-    Listen(events.onRewardReceived, &AdsManager::OnRewardedReceived);
-    Listen(events.onHidden, &AdsManager::OnRewardedHidden);
-    Listen(events.onLoadFailed, &AdsManager::OnRewardedLoadFailed);
-    Listen(events.onDisplayFailed, &AdsManager::OnRewardedDisplayFailed);
-    Listen(events.onDisplayed, &AdsManager::OnRewardedDisplayed);
-    Listen(events.onClicked, &AdsManager::OnRewardedClicked);
-    Listen(events.onRevenuePaid, &AdsManager::OnRewardedRevenuePaid);
-    Listen(events.onRevenuePaid, &AdsManager::OnAdRevenuePaidEventAnalytics);
+    events.onRewardReceived.Add(this, &AdsManager::OnRewardedReceived);
+    events.onHidden.Add(this, &AdsManager::OnRewardedHidden);
+    events.onLoadFailed.Add(this, &AdsManager::OnRewardedLoadFailed);
+    events.onDisplayFailed.Add(this, &AdsManager::OnRewardedDisplayFailed);
+    events.onDisplayed.Add(this, &AdsManager::OnRewardedDisplayed);
+    events.onClicked.Add(this, &AdsManager::OnRewardedClicked);
+    events.onRevenuePaid.Add(this, &AdsManager::OnRewardedRevenuePaid);
+    events.onRevenuePaid.Add(this, &AdsManager::OnAdRevenuePaidEventAnalytics);
     LoadRewardedAd();
 }
 
 bool AdsManager::RewardedResetDelay() const {
     switch (rewardedResetDelayOverride) {
-    case BooleanOverride::True: return true;
-    case BooleanOverride::False: return false;
-    case BooleanOverride::NoOverride: break;
+        case BooleanOverride::True:
+            return true;
+        case BooleanOverride::False:
+            return false;
+        case BooleanOverride::NoOverride:
+            break;
     }
     return ksManager()->ksConfig->rewardedResetDelay;
 }
@@ -80,15 +87,16 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, const AdError&, con
 void AdsManager::OnRewardedDisplayed(const std::string&, const AdInfo&) {
     _rewardedVisible = true;
     TimeScaleOff();
-    adDisplayed.Invoke(AdFormat::Rewarded);
-    ksManager()->analyticsManager->RewardedShow();
+    ksManager()->adShown.Invoke(AdFormat::Rewarded);
     ksManager()->dataManager->IncrementRewardedsNb();
 }
 
-void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) { ksManager()->analyticsManager->RewardedClick(); }
+void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) {
+    ksManager()->adClicked.Invoke(AdFormat::Rewarded);
+}
 
 void AdsManager::OnRewardedRevenuePaid(const std::string& adUnitId, const AdInfo& info) {
-    ksManager()->analyticsManager->AddRewardedAdData(OnAdRevenuePaidEvent(adUnitId, info));
+    ksManager()->adRevenuePaid.Invoke(AdFormat::Rewarded, OnAdRevenuePaidEvent(adUnitId, info));
 }
 
 void AdsManager::OnRewardedHidden(const std::string&, const AdInfo&) {

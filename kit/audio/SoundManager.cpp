@@ -16,6 +16,7 @@ namespace {
 const std::string kEffectNotFound = "[SOUNDMANAGER] EFFECT NOT FOUND ";
 const std::string kEffectNotFoundOrNotLooping = "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING ";
 const std::string kMusicNotFound = "[SOUNDMANAGER] MUSIC NOT FOUND ";
+const std::string kMusic = "[SOUNDMANAGER] MUSIC ";
 
 template <class Map>
 std::shared_ptr<AudioClip> FindClip(const Map& clips, const std::string& name) {
@@ -65,12 +66,14 @@ AudioSource* SoundManager::_PlayEffect(const std::string& soundName, const Sound
         element = it->second.Get();
         if (now < element->time) return nullptr;
     } else {
+        if (!pfSoundElement) {
+            Log::Error("[SOUNDMANAGER] no sound element template (pfSoundElement) to play " + soundName);
+            return nullptr;
+        }
         Entity* player = Instantiate(*pfSoundElement, &entity());
         player->SetName("AudioSourceEffects-" + soundName);
         element = player->GetComponent<SoundElement>();
-        element->removalAction.Add([self = Ref<SoundManager>(this), key] {
-            if (self) self->_effects.erase(key);
-        });
+        element->removalAction.Add(this, [this, key] { _effects.erase(key); });
         _effects[key] = element;
     }
     element->time = now + setup.delta;
@@ -150,7 +153,10 @@ float SoundManager::GetEffectsVolume() const { return ksManager()->dataManager->
 void SoundManager::SetEffectsVolume(float volume) { ksManager()->dataManager->SetSoundEffectVolume(volume); }
 
 void SoundManager::PlayMusic(const std::string& musicName, float volume) {
-    if (!CanMusic()) return;
+    if (!CanMusic()) {
+        Log::Info(kMusic + "NOT STARTED " + musicName + ": music is off");
+        return;
+    }
     if (!_audioSourceMusics) {
         Entity* player = Entity::Create("AudioSourceMusics", &entity());
         AudioSource* source = player->AddComponent<AudioSource>();
@@ -167,18 +173,27 @@ void SoundManager::PlayMusic(const std::string& musicName, float volume) {
     _audioSourceMusics->SetClip(clip);
     SetMusicVolume(-1);
     _audioSourceMusics->Play();
+    Log::Info(kMusic + "STARTED " + musicName);
 }
 
+bool SoundManager::HasMusic() const { return _audioSourceMusics && _audioSourceMusics->clip(); }
+
 void SoundManager::PauseMusic() {
-    if (_audioSourceMusics) _audioSourceMusics->Pause();
+    if (!_audioSourceMusics) return;
+    _audioSourceMusics->Pause();
+    if (HasMusic()) Log::Info(kMusic + "PAUSED");
 }
 
 void SoundManager::UnPauseMusic() {
-    if (_audioSourceMusics && CanMusic()) _audioSourceMusics->UnPause();
+    if (!_audioSourceMusics || !CanMusic()) return;
+    _audioSourceMusics->UnPause();
+    if (HasMusic()) Log::Info(kMusic + "RESUMED");
 }
 
 void SoundManager::StopMusic() {
-    if (_audioSourceMusics) _audioSourceMusics->SetClip(nullptr);
+    if (!_audioSourceMusics) return;
+    if (HasMusic()) Log::Info(kMusic + "STOPPED");
+    _audioSourceMusics->SetClip(nullptr);
 }
 
 void SoundManager::CheckStartStopMusic() {

@@ -82,6 +82,8 @@ public:
     void Awake() override;
 
 private:
+    // The music player exists and has a clip (started and not stopped).
+    bool HasMusic() const;
     wisp::AudioSource* _PlayEffect(const std::string& soundName, const SoundEffectSetup& setup);
     SoundElement* StoredEffect(const std::string& key, bool& stored) const;
     // The looping effect stored under `key`, for a pause or resume; one that is stored but gone

@@ -13,4 +13,4 @@ const std::string& ADataManager::GetKey(const std::string& key) {
     return it->second;
 }
 
-} // namespace ks
+}  // namespace ks

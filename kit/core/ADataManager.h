@@ -84,4 +84,4 @@ public:
     }
 };
 
-} // namespace ks
+}  // namespace ks

@@ -9,7 +9,9 @@ class KSManager;
 
 class BaseManager : public wisp::Component {
 public:
-    // The live hub, read-only; only the hub writes it, when it starts.
+    // The live hub, read-only: the one hub handle of the program, also read as
+    // KSManager::instance and KSBehaviour::KSMANAGER. Only the hub writes it, when it starts;
+    // it reads empty once the hub is gone and is cleared when the engine shuts down.
     static const wisp::Ref<KSManager>& KSMANAGER;
     KSManager* ksManager() const;
 

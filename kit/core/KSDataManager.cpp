@@ -99,6 +99,12 @@ void KSDataManager::SetMmpEventSent(const std::string& name, bool sent) {
 bool KSDataManager::GetDebugWindowOpened() const { return ADataManager::GetBool(DEBUG_OPENED, false); }
 void KSDataManager::SetDebugWindowOpened(bool opened) { ADataManager::SetBool(DEBUG_OPENED, opened); }
 
+std::optional<bool> KSDataManager::GetAdsConsent() const {
+    if (!ADataManager::HasKey(ADS_CONSENT)) return std::nullopt;
+    return ADataManager::GetBool(ADS_CONSENT, false);
+}
+void KSDataManager::SetAdsConsent(bool consent) { ADataManager::SetBool(ADS_CONSENT, consent); }
+
 void KSDataManager::Awake() {
     ksManager()->dataManager = this;
     if (!ADataManager::HasKey(TIMESTAMP)) ADataManager::SetInt(TIMESTAMP, GetTimestamp());

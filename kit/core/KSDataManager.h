@@ -1,13 +1,14 @@
 #pragma once
 // The kit's persisted settings and counters: sound, music and haptics preferences, language,
-// A/B sample, advertising id, launch/game/ad counters, first-launch time, the debug-screen flag
-// and the ad revenue not yet reported. Holds no values itself: everything lives in ADataManager.
-// Counter milestones become one-shot attribution events (and "ks_" analytics events), sent at
-// most once per install.
+// A/B sample, advertising id, launch/game/ad counters, first-launch time, the debug-screen flag,
+// the answer on the ads consent form and the ad revenue not yet reported. Holds no values itself: everything lives in
+// ADataManager. Counter milestones become one-shot attribution events (and "ks_" analytics events), sent at most once
+// per install.
 #include "engine/core/Component.h"
 #include "kit/core/BaseManager.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     static inline const std::string TIMESTAMP = "TIMESTAMP";
     static inline const std::string DEBUG_OPENED = "DEBUG_OPENED";
     static inline const std::string MMP_EVENT = "MMP_EVENT_";
+    static inline const std::string ADS_CONSENT = "ADS_CONSENT";
 
     // Unix time in whole seconds.
     static int GetTimestamp();
@@ -93,6 +95,10 @@ public:
 
     bool GetDebugWindowOpened() const;
     void SetDebugWindowOpened(bool opened);
+
+    // The player's answer on the ad network's consent form; none until answered.
+    std::optional<bool> GetAdsConsent() const;
+    void SetAdsConsent(bool consent);
 
     void Awake() override;
 

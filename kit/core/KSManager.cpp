@@ -7,14 +7,13 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "kit/core/AResourcesManager.h"
+#include "kit/core/HubTemplateCheck.h"
 #include "kit/core/KSDataManager.h"
 
 #include <charconv>
 #include <cmath>
 
 using namespace wisp;
-
-Ref<KSManager> KSManager::instance;
 
 namespace {
 constexpr int kLaunchMilestone = 20;
@@ -28,7 +27,6 @@ void KSManager::Awake() {
         Destroy(&entity());
         return;
     }
-    instance = this;
     SetKSManager(this);
     DontDestroyOnLoad(&entity());
     ksConfig->ApplyOverrides();
@@ -97,6 +95,12 @@ void KSBootstrapper::ExecuteKSManager() {
     if (KSManager::instance) return;
     auto hubTemplate = Resources::Load<Template>("KSManager");
     if (!hubTemplate) return;  // the loader has logged why
+    bool fatal = false;
+    for (const HubProblem& p : CheckHubTemplate(hubTemplate->root())) {
+        Log::Error("[Vantor] KSManager : " + p.message);
+        fatal |= p.fatal;
+    }
+    if (fatal) return;
     DontDestroyOnLoad(Instantiate(*hubTemplate));
 }
 

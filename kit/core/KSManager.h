@@ -9,6 +9,7 @@
 // connect to the hub's hand-off events below in that same step.
 #include "engine/content/Reflection.h"
 #include "engine/core/Event.h"
+#include "engine/sdk/AdTypes.h"
 #include "kit/core/BaseManager.h"
 #include "kit/core/KSConfig.h"
 
@@ -30,13 +31,14 @@ class SettingManager;
 class SoundManager;
 class VibrationManager;
 class KSDataManager;
+struct AdData;
 
 class KSManager : public BaseManager {
 public:
     WISP_TYPE(KSManager, BaseManager)
 
-    // The live hub, or empty.
-    static wisp::Ref<KSManager> instance;
+    // The live hub, or empty (the same handle as KSMANAGER).
+    static const wisp::Ref<KSManager>& instance;
 
     // Assigned in the hub's template.
     std::shared_ptr<KSConfig> ksConfig;
@@ -60,6 +62,11 @@ public:
     // accepted start or finish where the analytics call belongs.
     wisp::Event<int> gameStarted;
     wisp::Event<bool, const std::string&> gameFinished;
+    // Hand-offs from the ads manager to analytics, which counts them in its session: an ad of a
+    // format was shown or clicked, and the record of a paid impression.
+    wisp::Event<wisp::AdFormat> adShown;
+    wisp::Event<wisp::AdFormat> adClicked;
+    wisp::Event<wisp::AdFormat, const AdData&> adRevenuePaid;
     // Hand-offs to the attribution manager: it raises OnMmpsInit once its providers have
     // finished their initialisation, and sends every name raised on mmpEventRequested to them.
     wisp::Event<> OnMmpsInit;
@@ -97,6 +104,8 @@ private:
     bool _hasGameStarted = false;
     int _currentLevel = 0;
 };
+
+inline const wisp::Ref<KSManager>& KSManager::instance = BaseManager::KSMANAGER;
 
 // Runs once, before the first scene loads: instantiates the hub and keeps it across scenes.
 class KSBootstrapper {

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "kit/ads/AdsManager.h"
+#include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/AttributionManager.h"
 #include "kit/services/MmpManager.h"
@@ -92,7 +93,7 @@ void AnalyticsManager::SessionStart() {
 void AnalyticsManager::SessionEnd() {
     if (!_appData.session) return;
     KSManager* hub = ksManager();
-    _appData.device_advertising_id = hub->requestManager->GetAdvertisingId();
+    _appData.device_advertising_id = hub->dataManager->GetAdvertisingId();
     SessionData& s = GetSession();
     s.is_first = hub->IsFirstTimeAppLaunched();
     s.is_consent_flow_shown = false;
@@ -104,8 +105,8 @@ void AnalyticsManager::SessionEnd() {
     s.fps = int(GetFps());
     s.fps_ads = int(GetFpsAds());
     s.fps_no_ads = int(GetFpsNoAds());
-    s.app_tracking_status = hub->adsManager->GetAppTrackingStatus();
-    s.push_notif_status = hub->pushNotificationManager->GetStatus();
+    if (AdsManager* ads = hub->adsManager.Get()) s.app_tracking_status = ads->GetAppTrackingStatus();
+    if (PushNotificationManager* push = hub->pushNotificationManager.Get()) s.push_notif_status = push->GetStatus();
     if (!s.games.empty() && s.games.back().playtime == 0) s.games.back().playtime = GetPlaytime(_gamePlaytime);
 
     SessionOutbox::Add(s.key, GetAppJson());
@@ -118,6 +119,7 @@ void AnalyticsManager::SessionEnd() {
 void AnalyticsManager::SendOutbox() {
     if (!RequestManager::HasApiBase()) return;
     RequestManager* requests = ksManager()->requestManager.Get();
+    if (!requests) return;
     for (const SessionOutbox::Entry& entry : SessionOutbox::Entries()) {
         if (!_sending.insert(entry.key).second) continue;
         sessionPosting.Invoke();
@@ -188,6 +190,39 @@ void AnalyticsManager::AddEvent(const std::string& key, int amount) {
     DebugSession();
 }
 
+void AnalyticsManager::OnAdShown(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return InterstitialShow();
+        case AdFormat::Rewarded:
+            return RewardedShow();
+        case AdFormat::Banner:
+            return BannerShow();
+    }
+}
+
+void AnalyticsManager::OnAdClicked(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return InterstitialClick();
+        case AdFormat::Rewarded:
+            return RewardedClick();
+        case AdFormat::Banner:
+            return BannerClick();
+    }
+}
+
+void AnalyticsManager::OnAdRevenuePaid(AdFormat format, const AdData& ad) {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return AddInterstitialAdData(ad);
+        case AdFormat::Rewarded:
+            return AddRewardedAdData(ad);
+        case AdFormat::Banner:
+            return AddBannerAdData(ad);
+    }
+}
+
 void AnalyticsManager::AddCustomEvent(int key, int amount) {
     if (key < 0 || key > 63) {
         Log::Error(
@@ -202,17 +237,19 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
 void AnalyticsManager::Awake() {
     KSManager* hub = ksManager();
     hub->analyticsManager = this;
-    Ref<AnalyticsManager> self(this);
-    hub->gameStarted.Add([self](int level) {
-        if (self) self->OnGameStarted(level);
-    });
-    hub->gameFinished.Add([self](bool win, const std::string& data) {
-        if (self) self->OnGameFinished(win, data);
-    });
+    hub->gameStarted.Add(this, &AnalyticsManager::OnGameStarted);
+    hub->gameFinished.Add(this, &AnalyticsManager::OnGameFinished);
+    hub->adShown.Add(this, &AnalyticsManager::OnAdShown);
+    hub->adClicked.Add(this, &AnalyticsManager::OnAdClicked);
+    hub->adRevenuePaid.Add(this, &AnalyticsManager::OnAdRevenuePaid);
 }
 
 void AnalyticsManager::Start() {
     KSManager* hub = ksManager();
+    if (!hub->requestManager) {
+        Log::Error("[Vantor] AnalyticsManager : no RequestManager in the kit; sessions are not recorded");
+        return;
+    }
     RequestManager& requests = *hub->requestManager;
     const Device& device = Device::Get();
     _appData.device_key = requests.GetDeviceKey();
@@ -243,7 +280,7 @@ void AnalyticsManager::Update() {
         _skipResumeFrame = false;
         return;
     }
-    if (ksManager()->adsManager->IsInterstitialOrRewardedVisible()) {
+    if (AdsManager* ads = ksManager()->adsManager.Get(); ads && ads->IsInterstitialOrRewardedVisible()) {
         _fpsAdsTime += frame;
         ++_fpsAdsNb;
     } else {

@@ -7,6 +7,7 @@
 // every document waits there.
 #include "engine/content/Reflection.h"
 #include "engine/core/Event.h"
+#include "engine/sdk/AdTypes.h"
 #include "kit/core/BaseManager.h"
 #include "kit/services/AnalyticsData.h"
 
@@ -49,6 +50,10 @@ public:
     void AddRewardedAdData(const AdData& ad) { GetSession().ads_rewarded.push_back(ad); }
     void AddBannerAdData(const AdData& ad) { GetSession().ads_banner.push_back(ad); }
     void AddInappAdAdData(const AdData& ad) { GetSession().ads_inapp.push_back(ad); }
+    // What the ads manager reports through the hub, by format.
+    void OnAdShown(wisp::AdFormat format);
+    void OnAdClicked(wisp::AdFormat format);
+    void OnAdRevenuePaid(wisp::AdFormat format, const AdData& ad);
 
     // The open session, created when there is none.
     SessionData& GetSession();

@@ -19,7 +19,7 @@ void AttributionManager::Init() {
     _attributionSdk = true;
     AttributionSdk& sdk = AttributionSdk::Get();
     sdk.Start(API_KEY());
-    sdk.SetCustomerUserId(ksManager()->requestManager->GetDeviceKey());
+    if (RequestManager* requests = ksManager()->requestManager.Get()) sdk.SetCustomerUserId(requests->GetDeviceKey());
     sdk.Connect();
     sdk.GetDeferredDeeplink([self = Ref<AttributionManager>(this)](const AttributionSdk::DeepLinkData& data) {
         if (self) self->DeferredDeeplinkCallback(data);

@@ -107,13 +107,14 @@ std::string I18nManager::LanguageCode(SystemLanguage language) {
 std::string I18nManager::StoredLanguage() const { return ksManager()->dataManager->GetLanguage(); }
 
 std::string I18nManager::GetString(const std::string& key) const {
+    if (!i18NResourcesManager) return key;
     std::string text = i18NResourcesManager->GetString(key, StoredLanguage());
     return text.empty() ? key : text;
 }
 
 std::string I18nManager::GetLanguage() const {
     std::string lang = StoredLanguage();
-    return i18NResourcesManager->GetStrings(lang) ? lang : "EN";
+    return i18NResourcesManager && i18NResourcesManager->GetStrings(lang) ? lang : "EN";
 }
 
 void I18nManager::SetLanguage(const std::string& lang) {
@@ -126,7 +127,7 @@ void I18nManager::SetLanguage(const std::string& lang) {
 }
 
 std::shared_ptr<wisp::Sprite> I18nManager::GetLangSprite(const std::string& lang) const {
-    return i18NResourcesManager->GetSprite(lang);
+    return i18NResourcesManager ? i18NResourcesManager->GetSprite(lang) : nullptr;
 }
 
 std::shared_ptr<wisp::Sprite> I18nManager::GetCurrentSprite() const { return GetLangSprite(GetLanguage()); }

@@ -1,6 +1,8 @@
 #include "kit/services/I18nResourcesManager.h"
 #include "engine/content/Reflection.h"
 
+#include "engine/content/ContentChecker.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "kit/core/AResourcesManager.h"
@@ -31,18 +33,44 @@ void I18nResourcesManager::Awake() {
     }
 }
 
-bool I18nResourcesManager::ParseTable(const std::string& assetPath, const std::string& text, Table& table) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
-        Log::Error(kLogPrefix + assetPath + " is not a JSON object of texts");
-        return false;
-    }
+namespace {
+
+// The texts of a table, and what is wrong with the rest (JSON location and message).
+wisp::ContentErrors ReadTable(const nlohmann::json& json, I18nResourcesManager::Table& table) {
+    if (!json.is_object()) return {{"", "", "expected a JSON object of texts"}};
+    wisp::ContentErrors problems;
     for (auto& [key, value] : json.items()) {
         if (value.is_string())
             table.emplace(key, value.get<std::string>());
         else
-            Log::Error(kLogPrefix + assetPath + ": the translation of \"" + key + "\" is not a text");
+            problems.push_back({"", "/" + key, "the translation of \"" + key + "\" is not a text"});
     }
+    return problems;
+}
+
+const bool g_checked = [] {
+    for (const char* pattern : {"I18n/*.json", "I18nBase/*.json"})
+        wisp::ContentChecker::AddDocumentCheck(pattern, [](const nlohmann::json& json, wisp::ContentErrors& problems) {
+            I18nResourcesManager::Table table;
+            for (wisp::ContentError& p : ReadTable(json, table)) problems.push_back(std::move(p));
+        });
+    return true;
+}();
+
+}  // namespace
+
+bool I18nResourcesManager::ParseTable(const std::string& assetPath, const std::string& text, Table& table) {
+    nlohmann::json json;
+    std::string location, message;
+    if (!wisp::ParseContentJson(text, json, location, message)) {
+        Log::Error(kLogPrefix + assetPath + " at " + location + ": " + message);
+        return false;
+    }
+    if (!json.is_object()) {
+        Log::Error(kLogPrefix + assetPath + " is not a JSON object of texts");
+        return false;
+    }
+    for (const wisp::ContentError& p : ReadTable(json, table)) Log::Error(kLogPrefix + assetPath + ": " + p.message);
     return true;
 }
 

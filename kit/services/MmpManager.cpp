@@ -1,6 +1,7 @@
 #include "kit/services/MmpManager.h"
 #include "engine/content/Reflection.h"
 
+#include "kit/core/KSDataManager.h"
 #include "kit/core/KSManager.h"
 #include "kit/services/AttributionManager.h"
 
@@ -10,9 +11,7 @@ void MmpManager::Awake() {
     KSManager* hub = ksManager();
     hub->mmpManager = this;
     if (hub->ksConfig->MmpAttribution && attributionManager) _mmps.emplace_back(attributionManager.Get());
-    hub->mmpEventRequested.Add([self = Ref<MmpManager>(this)](const std::string& name) {
-        if (self) self->SendEvent(name);
-    });
+    hub->mmpEventRequested.Add(this, &MmpManager::SendEvent);
 }
 
 void MmpManager::Init() {
@@ -20,6 +19,8 @@ void MmpManager::Init() {
         mmp->entity().SetActive(true);
         mmp->Init();
     }
+    // The player's answer on the ads consent form holds for attribution too.
+    if (std::optional<bool> consent = ksManager()->dataManager->GetAdsConsent()) SetConsent(*consent);
     ksManager()->OnMmpsInit.Invoke();
     _isInit = true;
 }

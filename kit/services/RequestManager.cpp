@@ -38,7 +38,10 @@ std::string RequestManager::GetGameKey() const { return ksManager()->ksConfig->g
 
 std::string RequestManager::GetGameVersion() { return Application::Get().version(); }
 
-std::string RequestManager::GetGameAbTesting() const { return ksManager()->abTestingManager->GetPlayerSample(); }
+std::string RequestManager::GetGameAbTesting() const {
+    ABTestingManager* ab = ksManager()->abTestingManager.Get();
+    return ab ? ab->GetPlayerSample() : "";
+}
 
 std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
     const std::string base = DEV_MODE && !prod ? URL_DEV() : URL_PROD();
@@ -68,8 +71,9 @@ void RequestManager::Awake() { ksManager()->requestManager = this; }
 
 void RequestManager::Start() {
     if (!HasApiBase())
-        Log::Warning("[Vantor - Request] No publisher API address is set (--api-base or WISPRUN_API_BASE): "
-                     "session documents are kept to be sent once one is");
+        Log::Warning(
+            "[Vantor - Request] No publisher API address is set (--api-base or WISPRUN_API_BASE): "
+            "session documents are kept to be sent once one is");
     AdvertisingId::Get().Request([self = Ref<RequestManager>(this)](const AdvertisingIdAnswer& answer) {
         if (!self || answer.id.empty()) return;
         self->ksManager()->dataManager->SetAdvertisingId(answer.id);

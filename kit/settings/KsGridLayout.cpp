@@ -11,8 +11,12 @@ using namespace wisp;
 
 void KsGridLayout::Arrange() {
     std::vector<RectTransform*> cells;
+    auto fixed = [this](const Entity* child) {
+        return std::any_of(fixedChildren.begin(), fixedChildren.end(),
+                           [child](const Ref<Entity>& f) { return f.Get() == child; });
+    };
     for (Entity* child : entity().children())
-        if (child->activeSelf())
+        if (child->activeSelf() && !fixed(child))
             if (auto* rect = child->GetComponent<RectTransform>()) cells.push_back(rect);
     const int perRow = std::max(columns, 1);
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -28,4 +32,4 @@ void KsGridLayout::Arrange() {
     }
 }
 
-WISP_FIELDS(KsGridLayout, cellSize, spacing, columns, paddingTop)
+WISP_FIELDS(KsGridLayout, cellSize, spacing, columns, paddingTop, fixedChildren)

@@ -2,7 +2,10 @@
 // Lines up the active children of a UI element in rows of equal cells from its top, each row
 // centred: the language flags and the debug buttons, whose number is known only at run time.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+
+#include <vector>
 
 class KsGridLayout : public wisp::Component {
 public:
@@ -12,6 +15,8 @@ public:
     wisp::Vec2 spacing{20, 20};
     int columns = 1;
     float paddingTop = 0;
+    // Children the grid leaves where they are (a page's title and back button).
+    std::vector<wisp::Ref<wisp::Entity>> fixedChildren;
 
     void Arrange();
 

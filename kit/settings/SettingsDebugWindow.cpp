@@ -62,10 +62,14 @@ void SettingsDebugWindow::Init() {
 
 void SettingsDebugWindow::WireAccessPrompt() {
     bPwdCancel->onClick.Add([this] { entity().SetActive(false); });
-    pwdInput->onValueChanged.Add([this](const std::string&) { pwdInput->SetTextColor(kTextBlack); });
+    pwdInput->onValueChanged.Add([this](const std::string&) {
+        pwdInput->SetTextColor(kTextBlack);
+        ShowPasswordError(false);
+    });
     bPwdOk->onClick.Add([this] {
         if (!IsPasswordValid()) {
             pwdInput->SetTextColor(kTextRed);
+            ShowPasswordError(true);
             return;
         }
         Hub().dataManager->SetDebugWindowOpened(true);
@@ -110,6 +114,20 @@ void SettingsDebugWindow::Reset() {
     cheatsWindow->SetActive(opened);
     abInputWindow->SetActive(false);
     customInputWindow->SetActive(false);
+    ShowPasswordError(false);
+}
+
+void SettingsDebugWindow::ShowPasswordError(bool show) {
+    if (pwdError) pwdError->SetActive(show);
+}
+
+void SettingsDebugWindow::Back() {
+    if (customInputWindow->activeSelf())
+        customInputWindow->SetActive(false);
+    else if (abInputWindow->activeSelf())
+        abInputWindow->SetActive(false);
+    else
+        entity().SetActive(false);
 }
 
 bool SettingsDebugWindow::IsPasswordValid() const {
@@ -166,6 +184,6 @@ bool SettingsDebugWindow::ParseDecimal(const std::string& text, float& value) {
     return true;
 }
 
-WISP_FIELDS(SettingsDebugWindow, pwdPopup, pwdInput, bPwdCancel, bPwdOk, cheatsWindow, bClose, pfDebugButton,
+WISP_FIELDS(SettingsDebugWindow, pwdPopup, pwdInput, pwdError, bPwdCancel, bPwdOk, cheatsWindow, bClose, pfDebugButton,
             cheatsContent, bMaxDebugger, bChooseAB, abInputWindow, abDropdown, bAbCancel, bAbOk, customInputWindow,
             customInput, bInputCancel, bInputOk)

@@ -27,6 +27,8 @@ public:
     wisp::Ref<wisp::InputField> pwdInput;
     wisp::Ref<wisp::Button> bPwdCancel;
     wisp::Ref<wisp::Button> bPwdOk;
+    // Says that the code typed is wrong, until it is edited.
+    wisp::Ref<wisp::Entity> pwdError;
     wisp::Ref<wisp::Entity> cheatsWindow;
     wisp::Ref<wisp::Button> bClose;
     std::shared_ptr<wisp::Template> pfDebugButton;
@@ -46,6 +48,8 @@ public:
     void Init();
     // The access prompt until the code was entered on this device, the debug buttons after.
     void Reset();
+    // Closes what is on top: an open editor or chooser, else the whole window.
+    void Back();
     bool IsPasswordValid() const;
     // A new debug button under the list, with no click listener.
     wisp::Button* CreateButton(const std::string& buttonTitle);
@@ -68,6 +72,7 @@ public:
 private:
     static SettingsDebugWindow& HubDebugWindow();
     void WireAccessPrompt();
+    void ShowPasswordError(bool show);
     void WireSampleChooser();
     void WireValueEditor();
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/ads/AdsManager.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
@@ -35,9 +36,67 @@ bool SettingsWindow::Open() {
 }
 
 void SettingsWindow::Show() {
+    EndPreparing();
     entity().SetActive(true);
+    ShowMainPage();
+}
+
+void SettingsWindow::ShowMainPage() {
     buttonsParent->SetActive(true);
     langsContent->SetActive(false);
+}
+
+void SettingsWindow::ShowLanguagePage() {
+    buttonsParent->SetActive(false);
+    langsContent->SetActive(true);
+    for (const Ref<LangSelector>& entry : langSelectors)
+        if (entry) entry->Refresh();
+}
+
+void SettingsWindow::Back() {
+    if (debugWindow->entity().activeSelf())
+        debugWindow->Back();
+    else if (langsContent->activeSelf())
+        ShowMainPage();
+    else
+        entity().SetActive(false);
+}
+
+void SettingsWindow::Update() {
+    if (!_preparing && Input::GetKeyDown(Key::Escape)) Back();
+}
+
+Routine SettingsWindow::Prepare() {
+    // Not in the hub's first frame, which is long enough already.
+    co_await NextFrame{};
+    co_await NextFrame{};
+    if (entity().activeSelf()) co_return;
+    // The root is the canvas itself: its parts move aside, off the screen's right edge.
+    _preparing = true;
+    _homePositions.clear();
+    Vec2 aside(4 * Input::screenSize().x + 10000, 0);
+    for (Entity* part : entity().children())
+        if (auto* rect = part->GetComponent<RectTransform>()) {
+            _homePositions.emplace_back(rect, rect->anchoredPosition);
+            rect->anchoredPosition += aside;
+        }
+    entity().SetActive(true);
+    ShowMainPage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    ShowLanguagePage();
+    co_await NextFrame{};
+    if (!_preparing) co_return;
+    EndPreparing();
+    entity().SetActive(false);
+}
+
+void SettingsWindow::EndPreparing() {
+    if (!_preparing) return;
+    _preparing = false;
+    for (auto& [rect, position] : _homePositions)
+        if (rect) rect->anchoredPosition = position;
+    _homePositions.clear();
 }
 
 void SettingsWindow::Init() {
@@ -49,19 +108,18 @@ void SettingsWindow::Init() {
         scaler->matchWidthOrHeight = screen.x > screen.y ? 0.69f : 0.0f;
     }
 
-    I18nManager& i18n = *hub.i18nManager;
-    const auto& tables = i18n.i18NResourcesManager->i18ns;
+    // Without a localisation manager there is no language to choose.
+    static const std::map<std::string, I18nResourcesManager::Table> kNoTables;
+    I18nManager* i18n = hub.i18nManager.Get();
+    const auto& tables = i18n && i18n->i18NResourcesManager ? i18n->i18NResourcesManager->i18ns : kNoTables;
     bLang->entity().SetActive(tables.size() > 1);
     if (tables.size() >= 2) {
-        iLang->sprite = i18n.GetCurrentSprite();
-        bLang->onClick.Add([this] {
-            buttonsParent->SetActive(false);
-            langsContent->SetActive(true);
-        });
+        iLang->sprite = i18n->GetCurrentSprite();
+        bLang->onClick.Add(this, &SettingsWindow::ShowLanguagePage);
+        if (bLangBack) bLangBack->onClick.Add(this, &SettingsWindow::ShowMainPage);
         auto onChoose = [this] {
-            iLang->sprite = ksManager->i18nManager->GetCurrentSprite();
-            buttonsParent->SetActive(true);
-            langsContent->SetActive(false);
+            if (I18nManager* current = ksManager->i18nManager.Get()) iLang->sprite = current->GetCurrentSprite();
+            ShowMainPage();
         };
         LangSelector* entryTemplate = langSelectors.at(0).Get();
         for (const auto& [code, table] : tables) {
@@ -77,31 +135,43 @@ void SettingsWindow::Init() {
     auto hide = [this] { entity().SetActive(false); };
     bClose->onClick.Add(hide);
     bCloseBlackBG->onClick.Add(hide);
-    bDataPrivacy->onClick.Add([this] { ksManager->adsManager->DisplayGDPR(); });
+    bDataPrivacy->onClick.Add([this] {
+        if (AdsManager* ads = ksManager->adsManager.Get()) ads->DisplayGDPR();
+    });
 
     bVibration->entity().SetActive(config.Vibration);
     bVibration->SetIsOn(hub.dataManager->GetVibration());
     bVibration->onValueChanged.Add([this](bool on) {
         ksManager->dataManager->SetVibration(on);
-        ksManager->vibrationManager->LightImpact(0.03f, "");
+        if (VibrationManager* vibration = ksManager->vibrationManager.Get()) vibration->LightImpact(0.03f, "");
     });
 
-    SoundManager& sound = *hub.soundManager;
-    soundEffectsParent->SetActive(config.SoundEffect);
-    bSoundEffect->SetIsOn(sound.AreEffectsEnabled());
-    sSoundEffect->SetValue(sound.GetEffectsVolume() * 10);
-    LinkSwitchAndSlider(
-        *bSoundEffect, *sSoundEffect, [this](bool on) { ksManager->soundManager->EnableEffects(on); },
-        [this](float value) { ksManager->soundManager->SetEffectsVolume(value / 10); });
-    soundMusicParent->SetActive(config.SoundMusic);
-    bSoundMusic->SetIsOn(sound.IsMusicEnabled());
-    sSoundMusic->SetValue(sound.GetMusicVolume() * 10);
-    LinkSwitchAndSlider(
-        *bSoundMusic, *sSoundMusic, [this](bool on) { ksManager->soundManager->EnableMusic(on); },
-        [this](float value) { ksManager->soundManager->SetMusicVolume(value / 10); });
+    // The sound manager lives as long as the hub: the switches below may keep it.
+    SoundManager* sound = hub.soundManager.Get();
+    soundEffectsParent->SetActive(config.SoundEffect && sound);
+    soundMusicParent->SetActive(config.SoundMusic && sound);
+    if (sound) {
+        bSoundEffect->SetIsOn(sound->AreEffectsEnabled());
+        sSoundEffect->SetValue(sound->GetEffectsVolume() * 10);
+        LinkSwitchAndSlider(
+            *bSoundEffect, *sSoundEffect, [sound](bool on) { sound->EnableEffects(on); },
+            [sound](float value) { sound->SetEffectsVolume(value / 10); });
+        bSoundMusic->SetIsOn(sound->IsMusicEnabled());
+        sSoundMusic->SetValue(sound->GetMusicVolume() * 10);
+        LinkSwitchAndSlider(
+            *bSoundMusic, *sSoundMusic,
+            [sound](bool on) {
+                // Switched off, the music is paused rather than left playing at volume 0, so nothing
+                // (a volume re-applied, a resume) can make it heard again.
+                sound->EnableMusic(on);
+                sound->CheckStartStopMusic();
+            },
+            [sound](float value) { sound->SetMusicVolume(value / 10); });
+    }
 
     std::string version = "v" + Application::Get().version() + "  sdk" + KSConfig::VERSION;
-    if (std::string sample = hub.abTestingManager->GetPlayerSample(); !sample.empty()) version += " (" + sample + ")";
+    if (ABTestingManager* ab = hub.abTestingManager.Get(); ab && !ab->GetPlayerSample().empty())
+        version += " (" + ab->GetPlayerSample() + ")";
     tVersion->text = version;
     bVersion->onClick.Add(this, &SettingsWindow::OnVersionTap);
 
@@ -138,4 +208,4 @@ void SettingsWindow::OnVersionTap() {
 
 WISP_FIELDS(SettingsWindow, bClose, bCloseBlackBG, bDataPrivacy, buttonsParent, panelBts, soundEffectsParent,
             bSoundEffect, sSoundEffect, soundMusicParent, bSoundMusic, sSoundMusic, bVibration, bLang, iLang,
-            langsContent, langSelectors, tVersion, bVersion, debugWindow)
+            langsContent, bLangBack, langSelectors, tVersion, bVersion, debugWindow)

@@ -4,21 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Program() { return BuiltProgram("app/wisprun"); }
-
 ProgramRun Exec(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    return RunProgram(Program(), std::move(args), env);
+    return ExecProgram(BuiltProgram("app/wisprun"), args, env);
 }
 
 fs::path TempDir(const std::string& name) {
@@ -28,7 +24,7 @@ fs::path TempDir(const std::string& name) {
     return dir;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Wisprun, VersionHelpAndBadOptions) {
     ProgramRun v = Exec({"--version"});
@@ -50,7 +46,7 @@ TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
         {{"--headless", "--seconds", "nan"}, "--seconds takes"},
         {{"--headless", "--seconds", "inf"}, "--seconds takes"},
         {{"--headless", "--seconds", "-1"}, "--seconds takes"},
-        {{"--headless", "--seconds", "40000000"}, "--seconds takes"}, // more frames than the counter holds
+        {{"--headless", "--seconds", "40000000"}, "--seconds takes"},  // more frames than the counter holds
         {{"--headless", "--seconds", "1e400"}, "--seconds takes"},
         {{"--headless", "--api-base", "games-api.test/v"}, "--api-base takes"},
         {{"--headless", "--api-base", "ftp://games-api.test/v"}, "--api-base takes"},
@@ -64,8 +60,8 @@ TEST(Wisprun, OptionValuesThatCannotWorkAreRefused) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
     fs::path data = TempDir("limits");
-    ProgramRun fine = Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base",
-                               "http://127.0.0.1:9/v"});
+    ProgramRun fine =
+        Exec({"--headless", "--seconds", "0.25", "--data-dir", data.string(), "--api-base", "http://127.0.0.1:9/v"});
     EXPECT_EQ(fine.status, 0) << fine.output;
     EXPECT_NE(fine.output.find("15 frames"), std::string::npos) << fine.output;
     fs::remove_all(data);
@@ -85,7 +81,8 @@ TEST(Wisprun, BrokenContentIsListedAndExitsWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("Bad.template.json at /components/0/type"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Worse.template.json"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2 problem(s)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("hub template is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 problem(s)"), std::string::npos) << r.output;
     fs::remove_all(content);
 }
 
@@ -121,19 +118,20 @@ TEST(WisprunManifest, AppliesOperationsOrLeavesTheFileUntouched) {
         std::ifstream in(manifest);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    ProgramRun bad = RunProgram(tool, {manifest.string(), (dir / "bad.json").string()});
+    ProgramRun bad = ExecProgram(tool, {manifest.string(), (dir / "bad.json").string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("unknown op"), std::string::npos) << bad.output;
     EXPECT_EQ(read(), original);
-    ProgramRun control = RunProgram(tool, {manifest.string(), (dir / "control.json").string()});
+    ProgramRun control = ExecProgram(tool, {manifest.string(), (dir / "control.json").string()});
     EXPECT_EQ(control.status, 1);
     EXPECT_NE(control.output.find("cannot carry"), std::string::npos) << control.output;
     EXPECT_EQ(read(), original);
-    ProgramRun ok = RunProgram(tool, {manifest.string(), (dir / "ops.json").string()});
+    ProgramRun ok = ExecProgram(tool, {manifest.string(), (dir / "ops.json").string()});
     EXPECT_EQ(ok.status, 0) << ok.output;
-    EXPECT_EQ(read(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
-                      "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
-                      "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
-                      "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
+    EXPECT_EQ(read(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- kept -->\n"
+              "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+              "    <uses-permission android:name=\"android.permission.INTERNET\" />\n"
+              "    <uses-permission android:name=\"android.permission.VIBRATE\" />\n</manifest>\n");
     fs::remove_all(dir);
 }

@@ -165,4 +165,36 @@ TEST_F(WindowEventsTest, PressesOnAFullScreenAdGoToTheAdAndItsCloseButtonClosesI
     EXPECT_EQ(clicked, 1);
 }
 
+TEST_F(WindowEventsTest, TheConsentFormTakesDeclineAndAcceptPresses) {
+    LocalAdSettings settings;
+    settings.initializationSeconds = 0;
+    auto& ads = static_cast<LocalAdNetwork&>(AdNetwork::Install(std::make_unique<LocalAdNetwork>(settings)));
+    ads.Initialize();
+    engine->Step();
+    EventPump pump(*window);
+    int w = 0, h = 0;
+    window->Size(w, h);
+    auto press = [&](const NormalisedRect& r) {  // the middle of r; normalised, y up
+        int x = int((r.x + r.width / 2) * float(w)), y = int((1 - r.y - r.height / 2) * float(h));
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        pump.Pump(*engine);
+        engine->Step();
+    };
+    for (bool consent : {false, true}) {
+        int answered = 0;
+        ads.ShowConsentFormForExistingUser([&](const std::optional<AdError>& e) { answered += e ? 0 : 1; });
+        AdOverlay form = ads.overlay();
+        ASSERT_TRUE(form.consentForm);
+        press({0.5f, 0.6f, 0, 0});  // the form's text: nothing
+        EXPECT_TRUE(ads.overlay().consentForm);
+        EXPECT_FALSE(Input::GetPointerDown()) << "the game saw a press meant for the form";
+        press(consent ? form.acceptButton : form.declineButton);
+        engine->Step();
+        EXPECT_FALSE(ads.overlay().consentForm);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(consent));
+    }
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ TEST(AnimatorControllerFile, BrokenContentIsReportedWithFileAndPlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"states": [)", "not valid JSON"},
+        {R"({"states": [)", "at line 1, column 13: invalid JSON"},
         {R"({"parameters": []})", "at /states: missing"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "at /transitions/0/to: no state named 'B'"},

@@ -1,13 +1,16 @@
 #pragma once
 // A throw-away content folder for tests: write files, point Resources at it, restore after.
+#include "engine/content/ContentChecker.h"
 #include "engine/content/Resources.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 class ContentFixture : public testing::Test {
 protected:
@@ -27,6 +30,13 @@ protected:
         auto file = root / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+    // The checker over the folder, less the kit's complaint that the folder has no hub.
+    wisp::ContentErrors Check() const {
+        wisp::ContentErrors errors = wisp::ContentChecker::CheckFolder(root);
+        std::erase_if(errors,
+                      [](const wisp::ContentError& e) { return e.message == "the kit's hub template is missing"; });
+        return errors;
     }
     std::filesystem::path root;
 

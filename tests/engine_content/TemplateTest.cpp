@@ -122,7 +122,7 @@ TEST_F(TemplateTest, InstanceOverridesChangeFieldsOfTheNestedTemplate) {
     Pointer* b = e->Find("B")->GetComponent<Pointer>();
     EXPECT_EQ(a->speed, 2.5f);
     EXPECT_EQ(b->speed, 7.0f);
-    EXPECT_EQ(b->count, 3); // fields left alone keep the nested template's values
+    EXPECT_EQ(b->count, 3);  // fields left alone keep the nested template's values
     EXPECT_EQ(b->target.Get(), e->Find("A"));
     EXPECT_EQ(e->Find("B/Model")->GetComponent<Pointer>()->label, "recoloured");
     EXPECT_EQ(e->Find("A/Model")->GetComponent<Pointer>()->label, "inner");
@@ -150,15 +150,28 @@ TEST_F(TemplateTest, BrokenTemplatesNameFilePlaceAndProblem) {
          "leaves the content folder"},
         {"unknown layer", R"({"layer": "Nowhere"})", "/layer", "unknown layer"},
         {"self inclusion", R"({"template": "Broken/Case"})", "/template", "includes itself"},
-        {"override of a missing component", R"({"template": "Prefabs/Runner", "overrides": {"Model/Head/Pointer": {}}})",
+        {"component index past the integer range",
+         R"({"components": [{"type": "Pointer", "partner": "@#2147483648"}]})", "/components/0/partner",
+         "does not resolve"},
+        {"number no double holds", R"({"position": [1e400, 0, 0]})", "line 1, column 15", "number overflow"},
+        {"integer past its field", R"({"components": [{"type": "Pointer", "count": 2147483648}]})",
+         "/components/0/count", "integer out of range"},
+        {"number past a float", R"({"components": [{"type": "Pointer", "speed": -1e39}]})", "/components/0/speed",
+         "number out of range"},
+        {"tree nested too deep", nullptr, "line 1", "nested deeper than"},
+        {"override of a missing component",
+         R"({"template": "Prefabs/Runner", "overrides": {"Model/Head/Pointer": {}}})",
          "/overrides/Model~1Head~1Pointer", "has no component 'Model/Head/Pointer'"},
         {"override of an unknown field", R"({"template": "Prefabs/Runner", "overrides": {"Pointer": {"sped": 1}}})",
          "/overrides/Pointer/sped", "unknown field 'sped'"},
         {"overrides without a template", R"({"overrides": {}})", "/overrides", "template instance only"},
     };
+    std::string deepTree;
+    for (int i = 0; i < 20000; ++i) deepTree += R"({"children": [)";
+    for (int i = 0; i < 20000; ++i) deepTree += "]}";
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.label);
-        Write("Broken/Case.template.json", c.json);
+        Write("Broken/Case.template.json", c.json ? c.json : deepTree);
         Resources::ClearCache();
         ContentErrors errors;
         LogCapture log;
@@ -188,7 +201,7 @@ TEST_F(TemplateTest, ResourcePathsStayInsideContent) {
     std::string error;
     EXPECT_FALSE(Resources::Load<TextAsset>("Notes/link", &error));
     EXPECT_NE(error.find("outside"), std::string::npos);
-    EXPECT_EQ(ContentChecker::CheckFolder(root).size(), 1u);
+    EXPECT_EQ(Check().size(), 1u);
     std::filesystem::remove(outside);
 }
 
@@ -202,11 +215,11 @@ TEST_F(TemplateTest, LoadAllKeysByNameAndSkipsOtherKinds) {
 }
 
 TEST_F(TemplateTest, CheckerReportsEveryBrokenFile) {
-    EXPECT_TRUE(ContentChecker::CheckFolder(root).empty());
+    EXPECT_TRUE(Check().empty());
     Write("A/bad.template.json", R"({"components": [{"type": "Nope"}]})");
     Write("B/bad.json", "{");
     Write("C/bad.scene.json", R"({"roots": [{"components": [{"type": "Pointer", "count": 1.5}]}]})");
-    ContentErrors errors = ContentChecker::CheckFolder(root);
+    ContentErrors errors = Check();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[2].location.find("/roots/0/components/0/count"), std::string::npos);
 }
@@ -218,7 +231,7 @@ public:
     float boost = 0;
 };
 WISP_FIELDS(FastPointer, boost)
-} // namespace
+}  // namespace
 
 TEST_F(TemplateTest, RegisteredTypeInheritsItsBaseFields) {
     Write("Fast.template.json",
@@ -265,4 +278,18 @@ TEST(ShippedContent, EveryComponentTypeIsRegistered) {
     }
     EXPECT_GT(seen, 10u);
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
+}
+
+TEST_F(TemplateTest, TemplatesInsideTemplatesHaveADepthLimit) {
+    // Each includes the next: a chain of 20 is refused, naming where it was cut.
+    for (int i = 0; i < 20; ++i) {
+        std::string text = "{}";
+        if (i < 19) text = std::string(R"({"template": "Chain/T)").append(std::to_string(i + 1)).append(R"("})");
+        Write("Chain/T" + std::to_string(i) + ".template.json", text);
+    }
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(Resources::Load<Template>("Chain/T0", &error));
+    EXPECT_NE(error.find("more than 16 deep"), std::string::npos) << error;
+    EXPECT_TRUE(Resources::Load<Template>("Chain/T10"));  // a shorter chain loads
 }

@@ -1,5 +1,7 @@
 // Events, random numbers, handles and math conventions.
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -17,7 +19,7 @@ struct Listener {
     void OnValue(int v) { hits += v; }
     void Other(int) { hits += 100; }
 };
-} // namespace
+}  // namespace
 
 TEST(EventTest, AddAndRemoveByIdentity) {
     Event<int> e;
@@ -29,7 +31,7 @@ TEST(EventTest, AddAndRemoveByIdentity) {
     e.Invoke(1);
     EXPECT_EQ(a.hits, 100);
     EXPECT_EQ(b.hits, 1);
-    e.Remove(&b, &Listener::Other); // not registered: nothing happens
+    e.Remove(&b, &Listener::Other);  // not registered: nothing happens
     EXPECT_EQ(e.Count(), 2u);
 }
 
@@ -48,6 +50,80 @@ TEST(EventTest, ListenersChangedWhileRaising) {
     e.Invoke();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(added, 1);
+}
+
+TEST(EventTest, RemoveAllWhileIdleAndWhileRaising) {
+    Event<> e;
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) e.Add([&] { ++calls; });
+    e.RemoveAll();
+    e.Invoke();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(e.Count(), 0u);
+    e.Add([&] {
+        ++calls;
+        e.RemoveAll();
+    });
+    e.Add([&] { calls += 10; });
+    e.Invoke();
+    EXPECT_EQ(calls, 1);
+}
+
+namespace {
+class Counter : public Component {
+public:
+    int hits = 0;
+    void OnValue(int v) { hits += v; }
+};
+}  // namespace
+
+// Listeners that are engine objects: dropped, never called, once torn down.
+TEST(EventTest, ListenersOfDestroyedOwnersAreDropped) {
+    Engine engine;
+    Event<int> e;
+    Counter* runner = Entity::Create("runner")->AddComponent<Counter>();
+    Counter* menu = Entity::Create("menu")->AddComponent<Counter>();
+    int lambdaHits = 0;
+    e.Add(runner, &Counter::OnValue);
+    e.Add(menu, &Counter::OnValue);
+    e.Add(runner, [&](int v) { lambdaHits += v; });
+    e.Invoke(1);
+    EXPECT_EQ(runner->hits, 1);
+    EXPECT_EQ(lambdaHits, 1);
+
+    Destroy(&runner->entity());  // live until the end of the frame: still hears
+    e.Invoke(2);
+    EXPECT_EQ(lambdaHits, 3);
+    engine.Step();
+    EXPECT_EQ(e.Count(), 1u);
+    e.Invoke(4);
+    EXPECT_EQ(lambdaHits, 3);
+    EXPECT_EQ(menu->hits, 7);
+
+    // One listener destroys another owner while the event is raised.
+    Counter* victim = Entity::Create("victim")->AddComponent<Counter>();
+    Event<int> raise;
+    raise.Add([&](int) { DestroyImmediate(&victim->entity()); });
+    raise.Add(victim, &Counter::OnValue);
+    raise.Invoke(1);
+    EXPECT_EQ(raise.Count(), 1u);
+}
+
+TEST(EventTest, RemovalByIdentityOfComponents) {
+    Engine engine;
+    Event<int> e;
+    Counter* a = Entity::Create("a")->AddComponent<Counter>();
+    Counter* b = Entity::Create("b")->AddComponent<Counter>();
+    e.Add(a, &Counter::OnValue);
+    e.Add(b, &Counter::OnValue);
+    e.Add(b, &Counter::OnValue);
+    e.Remove(b, &Counter::OnValue);  // one registration, the latest
+    e.Invoke(1);
+    EXPECT_EQ(b->hits, 1);
+    e.Remove(a, &Counter::OnValue);
+    e.Invoke(1);
+    EXPECT_EQ(a->hits, 1);
+    EXPECT_EQ(b->hits, 2);
 }
 
 TEST(RandomTest, RangesAndSeeds) {
@@ -77,7 +153,7 @@ TEST(HandleTest, InstanceIdsAreUniqueAndHandlesNeverResolveReusedSlots) {
     int32_t idA = a->GetInstanceID();
     Ref<Entity> ha(a);
     DestroyImmediate(a);
-    Entity* b = Entity::Create("b"); // may take the freed slot
+    Entity* b = Entity::Create("b");  // may take the freed slot
     EXPECT_NE(b->GetInstanceID(), idA);
     EXPECT_FALSE(ha);
     EXPECT_EQ(Ref<Entity>(b).Get(), b);
@@ -90,7 +166,8 @@ TEST(MathTest, Conventions) {
     EXPECT_NEAR(turned.z, 0, 1e-5);
     // z, then x, then y.
     Quat q = math::Euler(30, 40, 50);
-    Quat manual = math::AngleAxis(40, math::Up()) * math::AngleAxis(30, math::Right()) * math::AngleAxis(50, math::Forward());
+    Quat manual =
+        math::AngleAxis(40, math::Up()) * math::AngleAxis(30, math::Right()) * math::AngleAxis(50, math::Forward());
     EXPECT_LT(math::Angle(q, manual), 0.01f);
     Vec3 e = math::ToEuler(q);
     EXPECT_NEAR(e.x, 30, 1e-3);
@@ -100,7 +177,8 @@ TEST(MathTest, Conventions) {
     EXPECT_NEAR(math::SignedAngle(math::Forward(), math::Right(), math::Up()), 90, 1e-4);
     Quat look = math::LookRotation({1, 0, 0});
     EXPECT_NEAR((look * math::Forward()).x, 1, 1e-5);
-    EXPECT_NEAR(math::Angle(math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 30), math::Identity()), 30, 1e-3);
+    EXPECT_NEAR(math::Angle(math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 30), math::Identity()), 30,
+                1e-3);
 }
 
 TEST(TransformTest, WorldPlacementFollowsEveryChangeAlongTheChain) {

@@ -1,9 +1,13 @@
 // Lifecycle hooks, frame phases, deferred and immediate destruction.
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/HeadlessHaptics.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,18 @@ TEST_F(LifecycleTest, FrameRunsPhasesInOrder) {
     EXPECT_EQ(g_trace, expected);
 }
 
+TEST_F(LifecycleTest, SystemsRunInTheirFixedOrderWhateverWasUsedFirst) {
+    // A service used before the input system still polls after this frame's input is sampled.
+    struct WatchingHaptics : HeadlessHaptics {
+        std::vector<bool> spaceDownAtPoll;
+        void Poll() override { spaceDownAtPoll.push_back(Input::GetKeyDown(Key::Space)); }
+    };
+    auto* haptics = static_cast<WatchingHaptics*>(&Haptics::Install(std::make_unique<WatchingHaptics>()));
+    InputSystem::InjectKeyDown(Key::Space);
+    engine.Step();
+    EXPECT_EQ(haptics->spaceDownAtPoll, std::vector<bool>{true});
+}
+
 TEST_F(LifecycleTest, AwakeEnableStartThenUpdatesInSceneOrder) {
     Entity* root = Entity::Create("root");
     Entity* child = Entity::Create("child", root);
@@ -110,6 +126,30 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     auto start = std::find(g_trace.begin(), g_trace.end(), "late.Start");
     ASSERT_NE(start, g_trace.end());
     EXPECT_NE(std::find(start, g_trace.end(), "late.Update"), g_trace.end());
+}
+
+TEST_F(LifecycleTest, ComponentCreatedInAPhysicsStepStartsBeforeThisFramesUpdates) {
+    Entity* e = Entity::Create("e");
+    Recorder* spawner = AddRecorder(e, "spawner");
+    engine.Step(0.001); // spawner starts
+    struct Spawner : Component {
+        void FixedUpdate() override {
+            if (spawned) return;
+            spawned = true;
+            auto r = std::make_unique<Recorder>();
+            r->id = "late";
+            Entity::Create("late")->AddComponent(std::move(r));
+        }
+        bool spawned = false;
+    };
+    e->AddComponent<Spawner>();
+    engine.Step(0.001); // the spawner itself starts
+    g_trace.clear();
+    engine.Step(0.02); // one fixed step
+    std::vector<std::string> expected = {"spawner.FixedUpdate", "late.Awake", "late.OnEnable", "late.Start",
+                                         "spawner.Update", "late.Update", "spawner.LateUpdate", "late.LateUpdate"};
+    EXPECT_EQ(g_trace, expected);
+    (void)spawner;
 }
 
 TEST_F(LifecycleTest, InactiveEntityWakesOnFirstActivation) {
@@ -177,6 +217,75 @@ TEST_F(LifecycleTest, DestroyingEntitiesWhileUpdatingIsSafe) {
     EXPECT_GT(live, 0);
     EXPECT_LT(live, 20);
 }
+
+// Destroying again what is already marked or being torn down: each object is torn down once.
+struct RedestroyCase {
+    const char* name;
+    // What the hook's OnDestroy does (the hook sits on a child of the root).
+    std::function<void(Entity* root, Component* hook)> onDestroy;
+    // How the test destroys things.
+    std::function<void(Entity* root, Component* hook)> destroy;
+    bool rootGoes;
+};
+
+class Redestroy : public testing::TestWithParam<RedestroyCase> {
+protected:
+    Engine engine;
+};
+
+TEST_P(Redestroy, TearsDownOnce) {
+    struct Hook : Component {
+        int* count = nullptr;
+        std::function<void()> onDestroy;
+        void OnDestroy() override {
+            ++*count;
+            if (onDestroy) onDestroy();
+        }
+    };
+    const RedestroyCase& c = GetParam();
+    Entity* root = Entity::Create("root");
+    Hook* hook = Entity::Create("child", root)->AddComponent<Hook>();
+    int destroyed = 0;
+    hook->count = &destroyed;
+    hook->onDestroy = [&c, root, hook] { c.onDestroy(root, hook); };
+    Ref<Entity> rootHandle(root);
+    Ref<Component> hookHandle(hook);
+    c.destroy(root, hook);
+    engine.Advance(0.5);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(hookHandle);
+    EXPECT_EQ(bool(rootHandle), !c.rootGoes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Redestroy,
+    testing::Values(RedestroyCase{"MarkedTwiceThenWithADelay", [](Entity*, Component*) {},
+                                  [](Entity* root, Component*) {
+                                      Destroy(root);
+                                      Destroy(root);
+                                      Destroy(root, 0.1f);
+                                  },
+                                  true},
+                    RedestroyCase{"OnDestroyDestroysItsRootWhileTheRootGoes",
+                                  [](Entity* root, Component*) {
+                                      DestroyImmediate(root);
+                                      Destroy(root);
+                                  },
+                                  [](Entity* root, Component*) { DestroyImmediate(root); }, true},
+                    RedestroyCase{"OnDestroyDestroysItselfAtTheEndOfTheFrame",
+                                  [](Entity*, Component* hook) {
+                                      Destroy(hook);
+                                      DestroyImmediate(hook);
+                                      DestroyImmediate(&hook->entity());
+                                  },
+                                  [](Entity* root, Component*) { Destroy(root); }, true},
+                    RedestroyCase{"OnDestroyCannotMoveItsEntityOutOfTheDoomedTree",
+                                  [](Entity*, Component* hook) { hook->entity().SetParent(nullptr); },
+                                  [](Entity* root, Component*) { Destroy(root); }, true},
+                    RedestroyCase{"ComponentDestroyedFromItsOwnOnDestroy",
+                                  [](Entity*, Component* hook) { DestroyImmediate(hook); },
+                                  [](Entity*, Component* hook) { DestroyImmediate(hook); }, false}),
+    [](const testing::TestParamInfo<RedestroyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
     Entity* e = Entity::Create("e");

@@ -81,6 +81,29 @@ TEST_F(RoutineTest, DroppedWhenOwnerDestroyedOrDeactivated) {
     EXPECT_EQ(deactivatedFired, 0);
 }
 
+TEST_F(RoutineTest, DroppedWhenAnAncestorIsDeactivatedWhileHooksRearrangeItsChildren) {
+    // The first child leaves for the trash as it is switched off, taking its place in the list.
+    struct LeaveOnDisable : Component {
+        Entity* trash = nullptr;
+        void OnDisable() override { entity().SetParent(trash); }
+    };
+    Entity* trash = Entity::Create("trash");
+    Entity* map = Entity::Create("map");
+    Entity* track = Entity::Create("track", map);
+    Entity::Create("leaver", track)->AddComponent<LeaveOnDisable>()->trash = trash;
+    Entity* holder = Entity::Create("holder", track);
+    int fired = 0;
+    holder->AddComponent<Owner>()->StartRoutine(After(WaitSeconds{0.5}, &fired));
+    engine.Advance(0.1);
+    map->SetActive(false);
+    EXPECT_FALSE(holder->activeInHierarchy());
+    EXPECT_TRUE(trash->children().front()->activeInHierarchy());
+    engine.Advance(1);
+    map->SetActive(true);
+    engine.Advance(1);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST_F(RoutineTest, StopThroughHandleAndStopOfEndedIsHarmless) {
     int fired = 0;
     RoutineHandle h = owner->StartRoutine(After(WaitSeconds{0.2}, &fired));

@@ -1,5 +1,7 @@
 // Pan gesture through the input system: states, per-update deltas, threshold, lifetime.
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/input/GestureHub.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PanGestureRecognizer.h"
@@ -25,7 +27,7 @@ protected:
             auto& p = static_cast<PanGestureRecognizer&>(r);
             updates.push_back({p.state(), p.deltaX(), p.deltaY()});
         });
-        GestureHub::Get().Add(pan);
+        GestureHub::Get().Add(pan, nullptr);  // lives with the engine
     }
     // Presses at (x, y), moves by (dx, dy) per frame for `frames` frames, releases.
     void Drag(float x, float y, float dx, float dy, int frames) {
@@ -59,12 +61,12 @@ using S = GestureState;
 
 TEST_F(PanTest, FiftyPixelDragReportsItsWholeMovementInOrder) {
     Drag(100, 500, 10, 0, 5);
-    EXPECT_EQ(States(), (std::vector<S>{S::Began, S::Executing, S::Executing, S::Executing, S::Executing,
-                                        S::Executing, S::Ended}));
+    EXPECT_EQ(States(), (std::vector<S>{S::Began, S::Executing, S::Executing, S::Executing, S::Executing, S::Executing,
+                                        S::Ended}));
     EXPECT_FLOAT_EQ(SumX(S::Executing), 50);
-    EXPECT_FLOAT_EQ(updates.front().dx, 0); // Began carries no movement
+    EXPECT_FLOAT_EQ(updates.front().dx, 0);  // Began carries no movement
     for (const Update& u : updates) EXPECT_FLOAT_EQ(u.dy, 0);
-    EXPECT_EQ(pan->state(), S::Possible); // ready for the next press
+    EXPECT_EQ(pan->state(), S::Possible);  // ready for the next press
 }
 
 TEST_F(PanTest, MovesWithinOneFrameAreOneUpdate) {
@@ -90,10 +92,10 @@ TEST_F(PanTest, PressAndReleaseInOneFrameStillReportsTheMovement) {
 
 TEST_F(PanTest, ThresholdHoldsBackTheStartButNotTheMovement) {
     pan->threshold = 25;
-    Drag(0, 0, 10, 0, 2); // 20 px: never begins
+    Drag(0, 0, 10, 0, 2);  // 20 px: never begins
     EXPECT_EQ(States(), (std::vector<S>{S::Failed}));
     updates.clear();
-    Drag(0, 0, 10, 0, 4); // begins at 30 px with everything moved so far
+    Drag(0, 0, 10, 0, 4);  // begins at 30 px with everything moved so far
     EXPECT_EQ(States(), (std::vector<S>{S::Began, S::Executing, S::Executing, S::Ended}));
     EXPECT_FLOAT_EQ(updates[1].dx, 30);
     EXPECT_FLOAT_EQ(SumX(S::Executing), 40);
@@ -109,26 +111,49 @@ TEST_F(PanTest, FocusLossEndsARunningPan) {
     InputSystem::InjectPointerMove(10, 0);
     engine.Step();
     InputSystem::InjectFocusLost();
-    InputSystem::InjectPointerMove(90, 0); // pointer no longer held: not a drag
+    InputSystem::InjectPointerMove(90, 0);  // pointer no longer held: not a drag
     engine.Step();
     EXPECT_EQ(States(), (std::vector<S>{S::Began, S::Executing, S::Ended}));
     EXPECT_FLOAT_EQ(SumX(S::Executing), 10);
 }
 
-TEST_F(PanTest, RecognizerOfATornDownOwnerIsDropped) {
-    Entity* owner = Entity::Create("owner");
-    auto other = std::make_shared<PanGestureRecognizer>();
-    other->SetOwner(owner);
+// A component that steers with its own recognizer, as the player does.
+class Steering : public Component {
+public:
+    std::shared_ptr<PanGestureRecognizer> pan = std::make_shared<PanGestureRecognizer>();
     int calls = 0;
-    other->stateUpdated.Add([&](GestureRecognizer&) { ++calls; });
-    GestureHub::Get().Add(other);
-    GestureHub::Get().Add(other); // once only
+    void Awake() override {
+        pan->stateUpdated.Add(this, &Steering::OnPan);
+        GestureHub::Get().Add(pan, this);
+    }
+    void OnPan(GestureRecognizer&) { ++calls; }
+};
+
+TEST_F(PanTest, RecognizerOfATornDownOwnerIsDropped) {
+    Steering* first = Entity::Create("runner")->AddComponent<Steering>();
+    GestureHub::Get().Add(first->pan, first);  // once only
     EXPECT_EQ(GestureHub::Get().count(), 2u);
-    DestroyImmediate(owner);
-    Drag(0, 0, 10, 0, 2);
-    EXPECT_EQ(calls, 0);
+
+    // Torn down in the middle of a drag, while its recognizer is still held elsewhere.
+    std::shared_ptr<PanGestureRecognizer> kept = first->pan;
+    InputSystem::InjectPointerDown(0, 0);
+    engine.Step();
+    InputSystem::InjectPointerMove(10, 0);
+    engine.Step();
+    EXPECT_EQ(first->calls, 2);  // Began, Executing
+    DestroyImmediate(&first->entity());
+    InputSystem::InjectPointerMove(20, 0);
+    engine.Step();
+    EXPECT_EQ(kept->state(), S::Executing);  // no longer fed
+    InputSystem::InjectPointerUp(20, 0);
+    engine.Step();
     EXPECT_EQ(GestureHub::Get().count(), 1u);
-    EXPECT_FALSE(updates.empty()); // the unowned one still runs
+    EXPECT_EQ(States().back(), S::Ended);  // the engine-wide one still runs
+
+    // The next level's runner steers as before.
+    Steering* next = Entity::Create("runner")->AddComponent<Steering>();
+    Drag(0, 0, 10, 0, 2);
+    EXPECT_EQ(next->calls, 4);
 }
 
-} // namespace
+}  // namespace

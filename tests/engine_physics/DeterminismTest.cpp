@@ -2,6 +2,7 @@
 #include "PhysicsScene.h"
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -10,9 +11,29 @@
 namespace physics_test {
 namespace {
 
-// Runners, falling crates, a brick wall blown apart mid-run and portals: 1,000 steps. Returns
-// every body's final position and rotation as hex floats.
-std::string RunScene() {
+// Where a body started and where it ended.
+struct BodyState {
+    std::string name;
+    Vec3 start, position;
+    Quat rotation;
+};
+
+// Every body's final position and rotation as hex floats, one line each.
+std::string Bits(const std::vector<BodyState>& bodies) {
+    std::ostringstream out;
+    char line[256];
+    for (const BodyState& b : bodies) {
+        std::snprintf(line, sizeof line, "%s %a %a %a %a %a %a %a\n", b.name.c_str(), double(b.position.x),
+                      double(b.position.y), double(b.position.z), double(b.rotation.x), double(b.rotation.y),
+                      double(b.rotation.z), double(b.rotation.w));
+        out << line;
+    }
+    return out.str();
+}
+
+// Runners, falling crates, a brick wall blown apart mid-run and portals: 1,000 steps. Bodies
+// come back runners first (the middle one dynamic), then crates, then bricks.
+std::vector<BodyState> RunScene() {
     Engine engine;
     auto box = [](const std::string& name, Vec3 at, Vec3 size, bool body, bool kinematic, bool trigger = false) {
         Entity* e = Entity::Create(name);
@@ -42,6 +63,9 @@ std::string RunScene() {
                              {float(i % 4) * 0.5f - 0.75f, 0.25f + float(i / 4) * 0.5f, 30}, {0.5f, 0.5f, 0.5f}, true,
                              true)
                              ->GetComponent<RigidBody>());
+    std::vector<BodyState> bodies;
+    for (const auto* list : {&runners, &crates, &bricks})
+        for (RigidBody* b : *list) bodies.push_back({b->name(), b->transform().position(), {}, {}});
     for (int step = 0; step < 1000; ++step) {
         for (size_t i = 0; i < runners.size(); ++i) {
             RigidBody* r = runners[i];
@@ -55,32 +79,53 @@ std::string RunScene() {
             }
         engine.Step(Time::kFixedDeltaTime);
     }
-    std::ostringstream out;
-    char line[256];
+    size_t k = 0;
     for (const auto* list : {&runners, &crates, &bricks})
         for (RigidBody* b : *list) {
-            Vec3 p = b->transform().position();
-            Quat q = b->transform().rotation();
-            std::snprintf(line, sizeof line, "%s %a %a %a %a %a %a %a\n", b->name().c_str(), double(p.x), double(p.y),
-                          double(p.z), double(q.x), double(q.y), double(q.z), double(q.w));
-            out << line;
+            bodies[k].position = b->transform().position();
+            bodies[k++].rotation = b->transform().rotation();
         }
-    return out.str();
+    return bodies;
+}
+
+bool Finite(const BodyState& b) {
+    for (float v : {b.position.x, b.position.y, b.position.z, b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w})
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 TEST(PhysicsDeterminism, TwoRunsInOneProcessAreBitIdentical) {
-    std::string first = RunScene();
-    EXPECT_EQ(first, RunScene());
-    // The scene is alive: the crates fell and the bricks flew.
-    EXPECT_EQ(first.find("Crate0 0x1p+0 "), std::string::npos);
+    std::vector<BodyState> first = RunScene();
+    EXPECT_EQ(Bits(first), Bits(RunScene()));
+    // Agreeing runs prove little unless the scene lives: every runner made its way down the
+    // track, every crate fell to the ground and stayed on it, every brick flew off the wall.
+    ASSERT_EQ(first.size(), 35u);
+    for (const BodyState& b : first) ASSERT_TRUE(Finite(b)) << b.name;
+    for (size_t i = 0; i < 3; ++i) {
+        float run = glm::length(first[i].position - first[i].start);
+        if (i == 1)
+            EXPECT_GT(run, 10.0f) << first[i].name;
+        else
+            EXPECT_GT(run, 45.0f) << first[i].name; // 50 units along a path that turns
+    }
+    for (size_t i = 3; i < 23; ++i) {
+        EXPECT_LT(first[i].position.y, first[i].start.y - 1.0f) << first[i].name;
+        EXPECT_GT(first[i].position.y, 0.0f) << first[i].name;
+    }
+    for (size_t i = 23; i < 35; ++i) EXPECT_GT(glm::length(first[i].position - first[i].start), 0.5f) << first[i].name;
 }
 
-// Run by the test below in a child process; prints its result between markers.
-TEST(PhysicsDeterminism, DISABLED_PrintScene) { std::printf("<<<SCENE\n%s>>>SCENE\n", RunScene().c_str()); }
+// Set in the fresh process the test below starts: that process prints its result and stops.
+const char* kChildProcess = "WISP_PHYSICS_DETERMINISM_CHILD";
 
 TEST(PhysicsDeterminism, AnotherProcessGetsTheSameBits) {
-    std::string command = "/proc/" + std::to_string(::getpid()) +
-                          "/exe --gtest_also_run_disabled_tests --gtest_filter=PhysicsDeterminism.DISABLED_PrintScene";
+    if (std::getenv(kChildProcess)) {
+        std::printf("<<<SCENE\n%s>>>SCENE\n", Bits(RunScene()).c_str());
+        return;
+    }
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string command = std::string(kChildProcess) + "=1 /proc/" + std::to_string(::getpid()) +
+                          "/exe --gtest_brief=1 --gtest_filter=" + test->test_suite_name() + "." + test->name();
     FILE* child = ::popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;
@@ -91,7 +136,7 @@ TEST(PhysicsDeterminism, AnotherProcessGetsTheSameBits) {
     size_t end = output.find(">>>SCENE");
     ASSERT_NE(begin, std::string::npos) << output;
     ASSERT_NE(end, std::string::npos) << output;
-    EXPECT_EQ(output.substr(begin + 9, end - begin - 9), RunScene());
+    EXPECT_EQ(output.substr(begin + 9, end - begin - 9), Bits(RunScene()));
 }
 
 } // namespace

@@ -51,6 +51,58 @@ TEST_F(Queries, GroundProbeHitsTheTrackOnlyThroughItsLayerAndNeverTheRunner) {
     EXPECT_FALSE(Physics::Raycast({10.5f, 0.05f, 0}, -math::Up(), 0.1f));
 }
 
+// The easy-mode edge guard: a ring of 30 points of radius 0.2 around a runner's feet, each probed
+// 0.1 straight down. A runner standing on a track finds it under every point, resting or
+// running; near the edge the points past it find nothing.
+class GroundProbe : public PhysicsScene, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Ground();
+        runner = Entity::Create("Runner");
+        runner->AddComponent<RigidBody>()->SetKinematic(true);
+        if (GetParam()) {
+            auto* capsule = runner->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(1.8f);
+            capsule->SetCenter({0, 0.9f, 0}); // its bottom at the feet
+        } else {
+            auto* box = runner->AddComponent<BoxCollider>();
+            box->SetSize({0.6f, 1.8f, 0.6f});
+            box->SetCenter({0, 0.9f, 0});
+        }
+    }
+    // Ring points with nothing below them.
+    std::vector<int> OffGround() {
+        std::vector<int> off;
+        for (int i = 0; i < 30; ++i) {
+            Vec3 offset = math::Euler(0, 360.0f - float(i) / 30.0f * 360.0f, 0) * math::Forward() * 0.2f;
+            if (!Physics::Raycast(Position(runner) + offset, -math::Up(), 0.1f)) off.push_back(i);
+        }
+        return off;
+    }
+    Entity* runner = nullptr;
+};
+
+TEST_P(GroundProbe, FindsTheTrackUnderARestingAndARunningRunner) {
+    Steps(200); // long enough to sleep
+    EXPECT_EQ(Position(runner).y, 0.0f);
+    EXPECT_TRUE(OffGround().empty());
+    for (int i = 0; i < 60; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0, 0, 0.13f));
+        Steps(1);
+        ASSERT_TRUE(OffGround().empty()) << "at z = " << Position(runner).z;
+    }
+    // At the right edge of the track (x = 10) the points to the right are past it.
+    Body(runner).MovePosition(Vec3(9.9f, 0, Position(runner).z));
+    Steps(1);
+    std::vector<int> off = OffGround();
+    ASSERT_FALSE(off.empty());
+    for (int i : off) EXPECT_GT(std::sin(glm::radians(360.0f - float(i) * 12.0f)), 0.49f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, GroundProbe, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) { return param.param ? "Capsule" : "Box"; });
+
 TEST_F(Queries, StartInsideCollidersAreReportedOnlyWhenAsked) {
     Vec3 origin = Position(runner) + Vec3(0, 0.5f, 0);
     QueryOptions options;

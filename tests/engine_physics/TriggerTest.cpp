@@ -1,6 +1,8 @@
 // Trigger and collision callbacks: once per overlap start, in the pairs the game relies on.
 #include "PhysicsScene.h"
 
+#include <algorithm>
+
 namespace physics_test {
 namespace {
 
@@ -105,12 +107,61 @@ TEST_F(Triggers, ColliderDisabledInsideACallbackTakesPartInNothingMoreThatStep) 
     EXPECT_EQ(runnerLog->enters.size(), 3u);
 }
 
+TEST_F(Triggers, ComponentMadeInACallbackStartsBeforeThatFramesUpdates) {
+    struct Spawned : Component {
+        std::vector<std::string>* trace = nullptr;
+        void Start() override { trace->push_back("Start"); }
+        void Update() override { trace->push_back("Update"); }
+    };
+    std::vector<std::string> trace;
+    runnerLog->onEnter = [&](Collider&) {
+        runner->AddComponent<Spawned>()->trace = &trace;
+        trace.push_back("made");
+    };
+    // One frame (one step) at a time, until the frame in which the runner enters the portal.
+    while (trace.empty()) RunTo(Position(runner).z + 0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"made", "Start", "Update"}));
+}
+
 TEST_F(Triggers, DestroyingTheOtherEntityInsideACallbackIsSafe) {
     runnerLog->onEnter = [&](Collider& other) { DestroyImmediate(&other.entity()); };
     RunTo(8);
     EXPECT_EQ(runnerLog->enters, std::vector<std::string>{"Portal"});
     EXPECT_TRUE(runnerLog->exits.empty());
 }
+
+// A trigger that appears around a body resting long enough to sleep: kinematic ones sleep
+// after 2 s left alone, dynamic ones when Bullet finds them at rest.
+class TriggerAroundRestingBody : public PhysicsScene, public testing::WithParamInterface<Motion> {};
+
+TEST_P(TriggerAroundRestingBody, EntersWhenCreatedAndWhenSwitchedOnAgain) {
+    Ground();
+    Entity* body = Box("Body", {0, 0.5f, 0}, {1, 1, 1}, GetParam());
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    Steps(200);
+    ASSERT_TRUE(Body(body).IsSleeping());
+    Entity* zone = Box("Zone", {0, 1, 0}, {3, 3, 3}, Motion::Static, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(bodyLog->enters, std::vector<std::string>{"Zone"});
+    EXPECT_EQ(zoneLog->enters, std::vector<std::string>{"Body"});
+    // Asleep again inside it: no exit, no second entry.
+    Steps(200);
+    EXPECT_TRUE(Body(body).IsSleeping());
+    EXPECT_TRUE(bodyLog->exits.empty());
+    EXPECT_EQ(bodyLog->enters.size(), 1u);
+    zone->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(200);
+    zone->GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(bodyLog->enters.size(), 2u);
+    EXPECT_EQ(zoneLog->enters.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, TriggerAroundRestingBody, testing::Values(Motion::Kinematic, Motion::Dynamic),
+                         [](const testing::TestParamInfo<Motion>& param) {
+                             return param.param == Motion::Kinematic ? "Kinematic" : "Dynamic";
+                         });
 
 // Which pairs report an overlap: a mover (box at z = -3) runs through a static box at z = 0.
 struct PairCase {
@@ -178,6 +229,38 @@ TEST_F(Contacts, MissileTriggerMeetsAWallTriggerWhileKinematicAndAfterLaunch) {
     EXPECT_GT(Position(missile).z, 9.0f);
     EXPECT_EQ(wallLog->enters, std::vector<std::string>{"Missile"});
 }
+
+// A body docked below another (IronMan's missiles under the runner) goes where the physics
+// moved its carrier, for triggers, rays and overlaps alike.
+class DockedBody : public PhysicsScene, public testing::WithParamInterface<Motion> {};
+
+TEST_P(DockedBody, FollowsACarrierMovedByThePhysics) {
+    Entity* gate = Box("Gate", {0, 3, 5}, {2, 1, 0.5f}, Motion::Static, true); // above the carrier
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    Entity* carrier = Box("Carrier", {0, 1, 0}, {1, 1, 1}, GetParam());
+    Body(carrier).SetUseGravity(false);
+    Entity* holder = Entity::Create("Holder", carrier);
+    Entity* missile = Box("Missile", {0, 3, 0}, {0.2f, 0.2f, 0.6f}, Motion::Kinematic, true, holder);
+    Run(Body(carrier), 0.1f, 30);
+    ASSERT_NEAR(Position(carrier).z, 3.0f, 1e-4f);
+    EXPECT_TRUE(gateLog->enters.empty());
+    Run(Body(carrier), 0.1f, 20);
+    EXPECT_EQ(gateLog->enters, std::vector<std::string>{"Missile"});
+    // Its nose sticks out of the gate, towards a ray from ahead.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 3, 20}, -math::Forward(), 20, Layers::kAll, &hit));
+    EXPECT_EQ(hit.collider->name(), "Missile");
+    EXPECT_NEAR(hit.point.z, 5.3f, 1e-3f);
+    std::vector<std::string> near;
+    for (const Ref<Collider>& c : Physics::OverlapSphere({0, 3, 5.5f}, 0.3f)) near.push_back(c->name());
+    EXPECT_NE(std::find(near.begin(), near.end(), "Missile"), near.end());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 3, 0.5f}, 0.3f).empty()); // nothing left where it started
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, DockedBody, testing::Values(Motion::Kinematic, Motion::Dynamic),
+                         [](const testing::TestParamInfo<Motion>& param) {
+                             return param.param == Motion::Kinematic ? "Kinematic" : "Dynamic";
+                         });
 
 TEST_F(Contacts, ADroppedBoxReportsOneCollisionWithTheGround) {
     Entity* ground = Ground();

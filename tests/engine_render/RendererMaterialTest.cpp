@@ -1,3 +1,4 @@
+#include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -59,6 +60,36 @@ TEST_F(Renderers, MaterialsCopiesEverySlotAndKeepsEmptyOnesEmpty) {
     EXPECT_NE(own[2], blue);
     EXPECT_EQ(a->materials()[2], own[2]);
     EXPECT_EQ(b->material(), nullptr); // no slots at all
+}
+
+// Portals built from one template, and a copy of a live portal that already has its own
+// colour: each recolour stays on the renderer it went through.
+TEST_F(Renderers, CopiesNeverShareARecolour) {
+    Entity* source = Entity::Create("Portal");
+    auto* renderer = source->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({red, red});
+    Entity* first = Instantiate(*source);
+    Entity* second = Instantiate(*source);
+    auto* one = first->GetComponent<MeshRenderer>();
+    auto* two = second->GetComponent<MeshRenderer>();
+    EXPECT_EQ(one->sharedMaterial(), red); // the asset is shared until someone writes
+    one->material()->color = colors::Blue;
+    EXPECT_EQ(two->material()->color, colors::Red);
+    EXPECT_EQ(red->color, colors::Red);
+
+    // A copy of the recoloured portal starts blue, then goes its own way.
+    Entity* third = Instantiate(*first);
+    auto* three = third->GetComponent<MeshRenderer>();
+    EXPECT_EQ(three->sharedMaterial()->color, colors::Blue);
+    EXPECT_EQ(three->sharedMaterials()[1], red);
+    one->material()->color = colors::Green;
+    EXPECT_EQ(three->sharedMaterial()->color, colors::Blue);
+    three->material()->color = colors::White;
+    for (const auto& m : three->materials()) m->color.a = 0.5f;
+    EXPECT_EQ(one->material()->color, colors::Green);
+    EXPECT_EQ(one->sharedMaterials()[1], red);
+    EXPECT_EQ(red->color, colors::Red);
+    EXPECT_EQ(three->material()->name(), "red (Instance)");
 }
 
 TEST_F(Renderers, SkinnedAndPlainMeshRenderersAreDistinctKinds) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace wisp;
@@ -87,7 +89,7 @@ TEST_F(LocalAdNetworkTest, InitialisesAsynchronouslyWithItsConfiguration) {
     EXPECT_FALSE(ads.IsInitialized());
     engine.Advance(0.4);
     EXPECT_TRUE(ready.empty());
-    EXPECT_EQ(notes, std::vector<std::string>{"INTER load failed"}); // loading before start-up fails
+    EXPECT_EQ(notes, std::vector<std::string>{"INTER load failed"});  // loading before start-up fails
     EXPECT_EQ(errors.at(0).code, AdError::kNotInitialized);
     engine.Advance(0.2);
     ASSERT_EQ(ready.size(), 1u);
@@ -101,7 +103,7 @@ TEST_F(LocalAdNetworkTest, InitialisesAsynchronouslyWithItsConfiguration) {
 TEST_F(LocalAdNetworkTest, LoadTakesItsLatency) {
     Initialise();
     ads.Load(AdFormat::Interstitial, kInter);
-    ads.Load(AdFormat::Interstitial, kInter); // already loading: ignored
+    ads.Load(AdFormat::Interstitial, kInter);  // already loading: ignored
     engine.Advance(0.9);
     EXPECT_FALSE(ads.IsReady(AdFormat::Interstitial, kInter));
     EXPECT_TRUE(notes.empty());
@@ -153,7 +155,7 @@ TEST_F(LocalAdNetworkTest, InterstitialStaysOnScreenUntilClosedAfterItsCountdown
     Initialise();
     LoadReady(AdFormat::Interstitial, kInter);
     ads.Show(AdFormat::Interstitial, kInter);
-    EXPECT_TRUE(notes.empty()); // never inside the call
+    EXPECT_TRUE(notes.empty());  // never inside the call
     EXPECT_FALSE(ads.IsReady(AdFormat::Interstitial, kInter));
     engine.Step();
     EXPECT_EQ(notes, (std::vector<std::string>{"INTER displayed", "INTER revenue"}));
@@ -165,7 +167,7 @@ TEST_F(LocalAdNetworkTest, InterstitialStaysOnScreenUntilClosedAfterItsCountdown
     EXPECT_NEAR(view.closeCountdown, 5.0f, 0.05f);
     engine.Advance(3);
     EXPECT_NEAR(ads.overlay().closeCountdown, 2.0f, 0.05f);
-    ads.TapClose(); // no close button yet
+    ads.TapClose();  // no close button yet
     engine.Advance(1.9);
     EXPECT_EQ(notes.size(), 2u);
     EXPECT_FALSE(ads.overlay().closeButtonVisible);
@@ -179,7 +181,7 @@ TEST_F(LocalAdNetworkTest, InterstitialStaysOnScreenUntilClosedAfterItsCountdown
     engine.Step();
     EXPECT_EQ(notes, (std::vector<std::string>{"INTER displayed", "INTER revenue", "INTER hidden"}));
     EXPECT_FALSE(ads.overlay().fullScreen);
-    EXPECT_FALSE(ads.IsReady(AdFormat::Interstitial, kInter)); // a new load is needed
+    EXPECT_FALSE(ads.IsReady(AdFormat::Interstitial, kInter));  // a new load is needed
 }
 
 TEST_F(LocalAdNetworkTest, CountdownAndRewardRunInRealTimeWhileGameTimeIsFrozen) {
@@ -203,8 +205,8 @@ TEST_F(LocalAdNetworkTest, RewardedWatchedToTheEndEarnsTheRewardBeforeHiding) {
     Initialise();
     LoadReady(AdFormat::Rewarded, kRewarded);
     std::vector<AdReward> rewards;
-    ads.events(AdFormat::Rewarded).onRewardReceived.Add(
-        [&](const std::string& unit, const AdReward& r, const AdInfo& ad) {
+    ads.events(AdFormat::Rewarded)
+        .onRewardReceived.Add([&](const std::string& unit, const AdReward& r, const AdInfo& ad) {
             EXPECT_EQ(unit, kRewarded);
             EXPECT_EQ(ad.adUnitIdentifier, kRewarded);
             rewards.push_back(r);
@@ -271,7 +273,7 @@ TEST_F(LocalAdNetworkTest, RevenueNotificationCarriesTheImpression) {
 
 TEST_F(LocalAdNetworkTest, DisplayFailuresAreNotified) {
     Initialise();
-    ads.Show(AdFormat::Interstitial, kInter); // nothing loaded
+    ads.Show(AdFormat::Interstitial, kInter);  // nothing loaded
     engine.Step();
     EXPECT_EQ(notes, std::vector<std::string>{"INTER display failed"});
     EXPECT_EQ(errors.back().code, AdError::kAdNotReady);
@@ -279,7 +281,7 @@ TEST_F(LocalAdNetworkTest, DisplayFailuresAreNotified) {
     LoadReady(AdFormat::Interstitial, kInter);
     LoadReady(AdFormat::Rewarded, kRewarded);
     ads.Show(AdFormat::Interstitial, kInter);
-    ads.Show(AdFormat::Rewarded, kRewarded); // one full-screen ad at a time
+    ads.Show(AdFormat::Rewarded, kRewarded);  // one full-screen ad at a time
     engine.Step();
     EXPECT_EQ(notes, (std::vector<std::string>{"INTER displayed", "INTER revenue", "REWARDED display failed"}));
     EXPECT_TRUE(ads.IsReady(AdFormat::Rewarded, kRewarded));
@@ -303,7 +305,7 @@ TEST_F(LocalAdNetworkTest, BannerPaysAnImpressionOncePerAdShown) {
     ads.SetBannerPlacement(kBanner, "MY_BANNER_PLACEMENT");
     engine.Advance(0.6);
     EXPECT_EQ(notes, std::vector<std::string>{"BANNER loaded"});
-    EXPECT_FALSE(ads.overlay().banner); // loaded but hidden: no impression
+    EXPECT_FALSE(ads.overlay().banner);  // loaded but hidden: no impression
     EXPECT_TRUE(revenues.empty());
 
     ads.ShowBanner(kBanner);
@@ -313,16 +315,16 @@ TEST_F(LocalAdNetworkTest, BannerPaysAnImpressionOncePerAdShown) {
     EXPECT_EQ(revenues[0].placement, "MY_BANNER_PLACEMENT");
     AdOverlay view = ads.overlay();
     EXPECT_TRUE(view.banner);
-    EXPECT_EQ(view.bannerRect.y, 0.0f); // bottom
+    EXPECT_EQ(view.bannerRect.y, 0.0f);  // bottom
 
     ads.HideBanner(kBanner);
     EXPECT_FALSE(ads.overlay().banner);
     ads.ShowBanner(kBanner);
     engine.Step();
-    EXPECT_EQ(revenues.size(), 1u); // the same ad again
+    EXPECT_EQ(revenues.size(), 1u);  // the same ad again
 
     notes.clear();
-    engine.Advance(30.5); // refresh interval, then the load
+    engine.Advance(30.5);  // refresh interval, then the load
     EXPECT_EQ(notes, (std::vector<std::string>{"BANNER loaded", "BANNER revenue"}));
     EXPECT_NE(revenues[1].creativeIdentifier, revenues[0].creativeIdentifier);
 
@@ -342,7 +344,7 @@ TEST_F(LocalAdNetworkTest, TapsGoToTheCloseButtonTheAdOrTheBanner) {
     ads.ShowBanner(kBanner);
     LoadReady(AdFormat::Interstitial, kInter);
     EXPECT_TRUE(ads.Tap({0.5f, 0.04f}));
-    EXPECT_FALSE(ads.Tap({0.5f, 0.5f})); // the game's
+    EXPECT_FALSE(ads.Tap({0.5f, 0.5f}));  // the game's
     engine.Step();
     EXPECT_EQ(notes, std::vector<std::string>{"BANNER clicked"});
 
@@ -351,8 +353,8 @@ TEST_F(LocalAdNetworkTest, TapsGoToTheCloseButtonTheAdOrTheBanner) {
     notes.clear();
     AdOverlay view = ads.overlay();
     glm::vec2 close{view.closeButton.x + view.closeButton.width / 2, view.closeButton.y + view.closeButton.height / 2};
-    EXPECT_TRUE(ads.Tap(close)); // no close button yet: a tap on the ad
-    EXPECT_TRUE(ads.Tap({0.5f, 0.04f})); // the full-screen ad covers the banner
+    EXPECT_TRUE(ads.Tap(close));          // no close button yet: a tap on the ad
+    EXPECT_TRUE(ads.Tap({0.5f, 0.04f}));  // the full-screen ad covers the banner
     engine.Advance(5.1);
     EXPECT_TRUE(ads.Tap(close));
     engine.Step();
@@ -366,10 +368,10 @@ TEST_F(LocalAdNetworkTest, ConsentFormCompletesWhenClosedOrReportsItsError) {
 
     ads.ShowConsentFormForExistingUser(done);
     EXPECT_TRUE(ads.overlay().consentForm);
-    EXPECT_TRUE(ads.Tap({0.5f, 0.5f})); // modal
+    EXPECT_TRUE(ads.Tap({0.5f, 0.5f}));  // modal
     engine.Advance(3);
     EXPECT_TRUE(results.empty());
-    ads.CloseConsentForm();
+    ads.AnswerConsentForm(true);
     EXPECT_TRUE(results.empty());
     engine.Step();
     ASSERT_EQ(results.size(), 1u);
@@ -392,6 +394,80 @@ TEST_F(LocalAdNetworkTest, ConsentFormCompletesWhenClosedOrReportsItsError) {
     EXPECT_FALSE(results[2].has_value());
 }
 
+TEST_F(LocalAdNetworkTest, ConsentFormTakesAcceptOrDeclineAndKeepsTheAnswer) {
+    Initialise();
+    EXPECT_FALSE(ads.hasUserConsent().has_value());
+    int completed = 0;
+    auto tapMiddle = [&](const NormalisedRect& r) { return ads.Tap({r.x + r.width / 2, r.y + r.height / 2}); };
+    ads.ShowConsentFormForExistingUser([&](const std::optional<AdError>& e) { completed += e ? 0 : 1; });
+    AdOverlay form = ads.overlay();
+    EXPECT_EQ(form.acceptText, "Accept");
+    EXPECT_EQ(form.declineText, "Decline");
+    EXPECT_FALSE(form.acceptButton.Contains({form.declineButton.x + 0.01f, form.declineButton.y + 0.01f}));
+    EXPECT_TRUE(tapMiddle(form.declineButton));
+    engine.Step();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(false));
+
+    ads.ShowConsentFormForExistingUser([&](const std::optional<AdError>& e) { completed += e ? 0 : 1; });
+    EXPECT_TRUE(tapMiddle(ads.overlay().acceptButton));
+    engine.Step();
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(true));
+    ads.SetHasUserConsent(false);  // an answer the app kept
+    EXPECT_EQ(ads.hasUserConsent(), std::optional<bool>(false));
+}
+
+TEST_F(LocalAdNetworkTest, ScreenTextsComeFromTheAppWithEnglishWhereItHasNone) {
+    Initialise();
+    LoadReady(AdFormat::Rewarded, kRewarded);
+    ads.Show(AdFormat::Rewarded, kRewarded);
+    engine.Step();
+    EXPECT_EQ(ads.overlay().rewardText, "Reward in 10 s");
+    ads.SetTextProvider([](const std::string& key) -> std::string {
+        if (key == "AD_REWARD_IN") return "Belohnung in {0} s";
+        if (key == "AD_CONSENT_DECLINE") return "Ablehnen";
+        return "";
+    });
+    engine.Advance(3.5);
+    EXPECT_EQ(ads.overlay().rewardText, "Belohnung in 7 s");
+    engine.Advance(7);
+    EXPECT_EQ(ads.overlay().rewardText, "Reward earned!");
+    ads.ShowConsentFormForExistingUser(nullptr);
+    EXPECT_EQ(ads.overlay().declineText, "Ablehnen");
+    EXPECT_EQ(ads.overlay().acceptText, "Accept");
+}
+
+TEST_F(LocalAdNetworkTest, ABannerUnderAFullScreenAdEarnsNothingAndStoppedRefreshWaits) {
+    Initialise();
+    ads.CreateBanner(kBanner, BannerPosition::BottomCenter);
+    ads.ShowBanner(kBanner);
+    engine.Advance(0.6);
+    ASSERT_EQ(revenues.size(), 1u);
+
+    // A refresh that loads while an interstitial covers the banner is paid once it is seen.
+    LoadReady(AdFormat::Interstitial, kInter);
+    ads.Show(AdFormat::Interstitial, kInter);
+    engine.Step();
+    revenues.clear();
+    engine.Advance(30);  // the refresh falls due and its ad loads, under the interstitial
+    EXPECT_TRUE(std::none_of(revenues.begin(), revenues.end(), [](const AdInfo& a) { return a.adFormat == "BANNER"; }));
+    ads.TapClose();
+    engine.Step();
+    engine.Step();
+    ASSERT_EQ(revenues.size(), 1u);
+    EXPECT_EQ(revenues[0].adFormat, "BANNER");
+
+    // With auto refresh stopped, no new ad loads; started again, the refresh that fell due comes.
+    ads.StopBannerAutoRefresh(kBanner);
+    notes.clear();
+    engine.Advance(40);
+    EXPECT_TRUE(notes.empty());
+    ads.StartBannerAutoRefresh(kBanner);
+    engine.Advance(0.6);
+    EXPECT_EQ(notes, (std::vector<std::string>{"BANNER loaded", "BANNER revenue"}));
+}
+
 TEST_F(LocalAdNetworkTest, StartUpSettingsAndMediationDebugger) {
     ads.SetUserId("device-123");
     ads.SetVerboseLogging(true);
@@ -409,4 +485,4 @@ TEST_F(LocalAdNetworkTest, StartUpSettingsAndMediationDebugger) {
     EXPECT_FALSE(ads.mediationDebuggerShown());
 }
 
-} // namespace
+}  // namespace

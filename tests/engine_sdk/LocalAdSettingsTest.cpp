@@ -73,9 +73,9 @@ TEST(LocalAdSettingsTest, BrokenFileFallsBackToDefaultsWithAnError) {
     std::ofstream(root / "settings" / "ads.json") << "{ not json";
     log.Clear();
     LocalAdSettings::Load();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a JSON object"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ads.json at line 1, column 4: invalid JSON"));
     Resources::SetRoot(previous);
     fs::remove_all(root);
 }
 
-} // namespace
+}  // namespace

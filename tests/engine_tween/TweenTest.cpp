@@ -1,4 +1,6 @@
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -43,8 +45,7 @@ TEST_F(TweenTest, KillWithoutCompletingLeavesTheCameraWhereItWas) {
     // The next tween starts from where the abandoned one stopped and ends at its own end.
     Tween::LocalMove(camera, {0, 1, -1.25f}, 0.5f);
     engine.Step();
-    EXPECT_NEAR(camera.localPosition().z, halfway.z + (-1.25f - halfway.z) * EaseValue(Ease::OutQuad, 1 / 30.0f),
-                kEps);
+    EXPECT_NEAR(camera.localPosition().z, halfway.z + (-1.25f - halfway.z) * EaseValue(Ease::OutQuad, 1 / 30.0f), kEps);
     engine.Advance(0.55);
     ExpectNear(camera.localPosition(), {0, 1, -1.25f});
 }
@@ -52,7 +53,7 @@ TEST_F(TweenTest, KillWithoutCompletingLeavesTheCameraWhereItWas) {
 TEST_F(TweenTest, KillWithCompletingJumpsToTheEndAndCallsBack) {
     int completed = 0;
     Tween::LocalMove(camera, {0, 2, 0}, 1).OnComplete([&] { ++completed; });
-    Tween::Scale(camera, 3, 1).SetDelay(5).OnComplete([&] { ++completed; }); // not started yet
+    Tween::Scale(camera, 3, 1).SetDelay(5).OnComplete([&] { ++completed; });  // not started yet
     Tween::LocalRotate(camera, {0, 90, 0}, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
     engine.Step();
 
@@ -69,7 +70,7 @@ TEST_F(TweenTest, KillWithCompletingJumpsToTheEndAndCallsBack) {
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     Tween::LocalMove(camera, {1, 0, 0}, 1);
     engine.Step(0.25);
-    EXPECT_NEAR(camera.localPosition().x, 0.4375f, kEps); // 0.25 * (2 - 0.25)
+    EXPECT_NEAR(camera.localPosition().x, 0.4375f, kEps);  // 0.25 * (2 - 0.25)
     engine.Step(0.25);
     EXPECT_NEAR(camera.localPosition().x, 0.75f, kEps);
 }
@@ -95,7 +96,7 @@ TEST_F(TweenTest, FiniteLoopsEndWhereTheirLastCycleEnds) {
     struct Case {
         LoopType type;
         int cycles;
-        float atOneAndAHalf; // x after 1.5 cycles
+        float atOneAndAHalf;  // x after 1.5 cycles
         float atEnd;
     };
     const Case cases[] = {
@@ -136,7 +137,7 @@ TEST_F(TweenTest, DelayedTweenWaitsAndStartsFromWhereTheTargetIsThen) {
     Tween::Move(camera, Tween::Axis::Y, 1, 0.5f).SetDelay(0.3f).SetEase(Ease::Linear);
     engine.Advance(0.2);
     EXPECT_FLOAT_EQ(camera.position().y, 0);
-    camera.SetPosition({0, 0.5f, 0}); // moved by someone else while the tween waits
+    camera.SetPosition({0, 0.5f, 0});  // moved by someone else while the tween waits
     engine.Step(0.1);
     engine.Step(0.25);
     EXPECT_NEAR(camera.position().y, 0.75f, kEps);
@@ -205,7 +206,7 @@ TEST_F(TweenTest, RotationTakesTheShortestWayOrFullTurns) {
     Tween::Rotate(t, {0, 10, 0}, 1).SetEase(Ease::Linear);
     engine.Step(0.25);
     engine.Step(0.25);
-    EXPECT_NEAR(math::DeltaAngle(t.eulerAngles().y, 0), 0, 0.01f); // through 0, not 180
+    EXPECT_NEAR(math::DeltaAngle(t.eulerAngles().y, 0), 0, 0.01f);  // through 0, not 180
     engine.Step(0.25);
     engine.Step(0.25);
     EXPECT_NEAR(t.eulerAngles().y, 10, 0.01f);
@@ -241,6 +242,39 @@ TEST_F(TweenTest, TweenOfADestroyedTargetEndsSilently) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(TweenSystem::Get().activeCount(), 0);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+namespace {
+class Runner : public Component {
+public:
+    int landed = 0;
+    void Land() { ++landed; }
+};
+}  // namespace
+
+// A runner tweens the camera, which outlives it: the callback into the runner must not run.
+TEST_F(TweenTest, CallbackOfADestroyedOwnerNeverRuns) {
+    Runner* runner = Entity::Create("runner")->AddComponent<Runner>();
+    Runner* next = Entity::Create("next")->AddComponent<Runner>();
+    int lambdaCalls = 0;
+    Tween::LocalMove(camera, {0, 1, 0}, 0.5f).OnComplete(runner, &Runner::Land);
+    Tween::Scale(camera, 2, 0.5f).OnComplete(runner, [&] { ++lambdaCalls; });
+    Tween::LocalRotate(camera, {0, 90, 0}, 0.5f).OnComplete(next, &Runner::Land);
+    engine.Advance(0.2);
+    DestroyImmediate(&runner->entity());
+    engine.Advance(0.5);
+    EXPECT_EQ(lambdaCalls, 0);
+    EXPECT_EQ(next->landed, 1);
+    ExpectNear(camera.localPosition(), {0, 1, 0});  // the tween itself runs on
+
+    // Completing through Kill calls back the live owner only.
+    Runner* owner = Entity::Create("owner")->AddComponent<Runner>();
+    Runner* gone = Entity::Create("gone")->AddComponent<Runner>();
+    Tween::LocalMove(camera, {0, 2, 0}, 1).OnComplete(owner, &Runner::Land);
+    Tween::Scale(camera, 3, 1).OnComplete(gone, &Runner::Land);
+    DestroyImmediate(&gone->entity());
+    EXPECT_EQ(Tween::Kill(&camera, true), 2);
+    EXPECT_EQ(owner->landed, 1);
 }
 
 TEST_F(TweenTest, CallbacksMayChainAndKillTweens) {
@@ -283,4 +317,4 @@ TEST_F(TweenTest, ValueTweensThroughAGetterAndASetter) {
     EXPECT_NEAR(colour.a, 0, kEps);
 }
 
-} // namespace
+}  // namespace

@@ -38,12 +38,12 @@ TEST_F(HitTest, ClickLandsOnTheTopmostButton) {
 }
 
 TEST_F(HitTest, NonInteractableOrHiddenButtonLetsTheClickThrough) {
-    above->entity().AddComponent<Image>(); // its own graphic does not catch the press either
+    above->entity().AddComponent<Image>();  // its own graphic does not catch the press either
     above->SetInteractable(false);
     Click(150, 150);
     EXPECT_EQ(aboveClicks, 0);
     EXPECT_EQ(belowClicks, 1);
-    Click(250, 250); // only the disabled button there: nothing at all
+    Click(250, 250);  // only the disabled button there: nothing at all
     EXPECT_EQ(aboveClicks, 0);
     EXPECT_EQ(belowClicks, 1);
 
@@ -61,7 +61,7 @@ TEST_F(HitTest, NonInteractableOrHiddenButtonLetsTheClickThrough) {
 TEST_F(HitTest, ButtonScaledToZeroCannotBeHit) {
     auto* rt = above->GetComponent<RectTransform>();
     rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = {200, 200}; // same place, pivot at its centre
+    rt->anchoredPosition = {200, 200};  // same place, pivot at its centre
     above->transform().SetLocalScale(Vec3(0));
     Click(200, 200);
     EXPECT_EQ(aboveClicks, 0);
@@ -81,7 +81,7 @@ TEST_F(HitTest, PlainGraphicOnTopBlocksUnlessItIsNoRaycastTarget) {
 }
 
 TEST_F(HitTest, HitOnAChildGraphicCountsForTheButton) {
-    auto* label = Add<Text>("label", {0, 0}, {400, 50}, &above->entity()); // sticks out of the button
+    auto* label = Add<Text>("label", {0, 0}, {400, 50}, &above->entity());  // sticks out of the button
     (void)label;
     Click(450, 120);
     EXPECT_EQ(aboveClicks, 1);
@@ -114,7 +114,7 @@ TEST_F(HitTest, DragStartingOnAButtonDoesNotReachTheGesture) {
         ++updates;
         moved += pan->deltaX();
     });
-    GestureHub::Get().Add(pan);
+    GestureHub::Get().Add(pan, nullptr);
     auto drag = [&](float x, float y) {
         InputSystem::InjectPointerDown(x, y);
         engine.Step();
@@ -125,7 +125,7 @@ TEST_F(HitTest, DragStartingOnAButtonDoesNotReachTheGesture) {
     };
     drag(150, 150);
     EXPECT_EQ(updates, 0);
-    EXPECT_EQ(aboveClicks, 1); // released still over the button
+    EXPECT_EQ(aboveClicks, 1);  // released still over the button
     drag(600, 600);
     EXPECT_FLOAT_EQ(moved, 50);
     // A non-interactable button takes nothing, so the gesture gets the drag.
@@ -143,7 +143,7 @@ TEST_F(HitTest, CanvasesStackBySortingOrderThenSceneOrder) {
     int coverClicks = 0;
     cover->onClick.Add([&] { ++coverClicks; });
     Click(150, 150);
-    EXPECT_EQ(coverClicks, 1); // later in scene order: on top
+    EXPECT_EQ(coverClicks, 1);  // later in scene order: on top
     overlayCanvas->sortingOrder = -1;
     Click(150, 150);
     EXPECT_EQ(coverClicks, 1);
@@ -157,9 +157,9 @@ TEST_F(HitTest, ButtonDestroyedByAnotherClickHandlerIsSafe) {
         if (target) DestroyImmediate(target.Get());
     });
     InputSystem::InjectClick(50, 50);
-    InputSystem::InjectClick(150, 150); // same frame: the layout still listed the destroyed button
+    InputSystem::InjectClick(150, 150);  // same frame: the layout still listed the destroyed button
     engine.Step();
     EXPECT_EQ(belowClicks, 2);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ class ProgramTest : public TestFolder {
 protected:
     ProgramRun Wisprun(std::vector<std::string> args, const std::string& data) {
         args.insert(args.end(), {"--data-dir", (folder / data).string()});
-        return RunProgram(BuiltProgram("app/wisprun"), std::move(args));
+        return ExecProgram(BuiltProgram("app/wisprun"), args, {}, 300);
     }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 #include "PlayFixture.h"
 
 #include "support/BuildFolder.h"
+#include "support/BackgroundProgram.h"
 #include "support/ProgramRun.h"
 #include "support/TestDisplay.h"
 
@@ -26,7 +27,7 @@ protected:
         return {c.x / kPhoneWidth, 1 - c.y / kPhoneHeight};
     }
     static std::string Xdotool(const std::vector<std::string>& args) {
-        ProgramRun r = RunProgram("/usr/bin/xdotool", args);
+        ProgramRun r = ExecProgram("/usr/bin/xdotool", args, {}, 20);
         EXPECT_EQ(r.status, 0) << "xdotool " << args.front() << ": " << r.output;
         return r.output;
     }

@@ -32,7 +32,8 @@ TEST_F(FootstepTest, ThePlayersStepsSoundAtChangingPitchesAndRaiseDust) {
         EXPECT_GE(p, 0.3f);
         EXPECT_LE(p, 1.8f);
     }
-    EXPECT_TRUE(Feet(runner()).stepParticle.at(0)->isPlaying() || Feet(runner()).stepParticle.at(0)->particleCount() > 0);
+    EXPECT_TRUE(Feet(runner()).stepParticle.at(0)->isPlaying() ||
+                Feet(runner()).stepParticle.at(0)->particleCount() > 0);
 }
 
 TEST_F(FootstepTest, RivalsRunSilently) {

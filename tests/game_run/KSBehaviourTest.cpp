@@ -1,5 +1,5 @@
 // The game's base component: registry fill, delayed callbacks, teardown hook, screen scale,
-// keyboard wrapper.
+// keyboard wrapper, the full-screen ad question.
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -11,6 +11,7 @@
 #include "game/run/Game.h"
 #include "game/run/Shortcut.h"
 #include "kit/core/KSManager.h"
+#include "kit_ads/KitHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace {
 
 class KSBehaviourTest : public testing::Test {
 protected:
-    void SetUp() override {
-        KSBehaviour::GAME.Reset();
-        KSBehaviour::DATAMANAGER.Reset();
-        KSBehaviour::RESOURCESMANAGER.Reset();
-        KSBehaviour::KSMANAGER.Reset();
-        KSBehaviour::PLAYER.Reset();
-        KSBehaviour::CAM.Reset();
-        KSManager::instance.Reset();
-    }
     // The five singletons under one inactive root: none of them wakes.
     Entity* MakeSingletons() {
         Entity* root = Entity::Create("Singletons");
@@ -50,7 +42,7 @@ public:
     void OnTeardownNotQuitting() override { ++*calls; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(KSBehaviourTest, FirstComponentFillsRegistryFromInactiveRoot) {
     Entity::Create("Before");
@@ -60,12 +52,12 @@ TEST_F(KSBehaviourTest, FirstComponentFillsRegistryFromInactiveRoot) {
     EXPECT_TRUE(KSBehaviour::IsInit());
     EXPECT_EQ(KSBehaviour::GAME->name(), "Game");
     EXPECT_EQ(KSBehaviour::PLAYER->name(), "Player");
-    EXPECT_FALSE(KSBehaviour::KSMANAGER); // no hub yet: stays empty, IsInit does not care
+    EXPECT_FALSE(KSBehaviour::KSMANAGER);  // no hub yet: stays empty, IsInit does not care
 }
 
 TEST_F(KSBehaviourTest, IsInitNeedsAllFiveAndIgnoresTheHub) {
     Entity* root = MakeSingletons();
-    KSBootstrapper::ExecuteKSManager(); // the real hub from content
+    KSBootstrapper::ExecuteKSManager();  // the real hub from content
     ASSERT_TRUE(KSManager::instance);
     Entity* cam = root->Find("Cam");
     DestroyImmediate(cam);
@@ -73,7 +65,7 @@ TEST_F(KSBehaviourTest, IsInitNeedsAllFiveAndIgnoresTheHub) {
     EXPECT_TRUE(KSBehaviour::KSMANAGER);
     EXPECT_FALSE(KSBehaviour::IsInit());
     // A destroyed singleton empties its slot; the next creation step finds a replacement.
-    Entity::Create("NewCam")->AddComponent<Cam>(); // Cam is a KSBehaviour: its own creation step searches
+    Entity::Create("NewCam")->AddComponent<Cam>();  // Cam is a KSBehaviour: its own creation step searches
     EXPECT_TRUE(KSBehaviour::IsInit());
     EXPECT_EQ(KSBehaviour::CAM->name(), "NewCam");
 }
@@ -88,7 +80,8 @@ TEST_F(KSBehaviourTest, DelayedCallbacks) {
 
     Time::SetTimeScale(0);
     s->InvokeCallback(1, [&] { ++scaled; });
-    s->InvokeCallback(1, [&] { ++real; }, true);
+    s->InvokeCallback(
+        1, [&] { ++real; }, true);
     engine.Advance(1.05);
     EXPECT_EQ(real, 1);
     EXPECT_EQ(scaled, 0);
@@ -150,4 +143,76 @@ TEST_F(KSBehaviourTest, KeyboardReportsOnlyConfirmedText) {
     kb->Confirm();
     engine.RunFrames(2);
     EXPECT_EQ(results, std::vector<std::string>{""});
+}
+
+TEST_F(KSBehaviourTest, ReopenedKeyboardReportsOnce) {
+    Shortcut* s = Entity::Create("s")->AddComponent<Shortcut>();
+    std::vector<std::string> results;
+    auto open = [&](const std::string& tag) {
+        s->OpenKeyboard([&results, tag](const std::string& t) { results.push_back(tag + t); }, "",
+                        KeyboardType::Default, false, false, false, false, "", 0);
+        return InputSystem::Get().keyboard();
+    };
+    auto first = open("first:");
+    engine.Step();
+    auto second = open("second:");  // the first loses the focus
+    engine.Step();
+    EXPECT_EQ(first->status(), KeyboardStatus::LostFocus);
+    second->Type("ok");
+    second->Confirm();
+    engine.RunFrames(3);
+    EXPECT_EQ(results, std::vector<std::string>{"second:ok"});
+}
+
+// The registry belongs to one engine: a new one starts empty and fills from its own scene.
+TEST(KSBehaviourRegistryTest, ClearedWhenTheEngineShutsDown) {
+    auto fill = [] {
+        Entity* root = Entity::Create("Scene");
+        Entity::Create("Game", root)->AddComponent<Game>();
+        Entity::Create("Data", root)->AddComponent<DataManager>();
+        Entity::Create("Resources", root)->AddComponent<ResourcesManager>();
+        Entity::Create("Player", root)->AddComponent<Player>();
+        Entity::Create("Cam", root)->AddComponent<Cam>();
+        KSBootstrapper::ExecuteKSManager();
+        Entity::Create("Shortcut")->AddComponent<Shortcut>();
+    };
+    auto empty = [] {
+        return KSBehaviour::GAME == Ref<Game>() && KSBehaviour::DATAMANAGER == Ref<DataManager>() &&
+               KSBehaviour::RESOURCESMANAGER == Ref<ResourcesManager>() && KSBehaviour::PLAYER == Ref<Player>() &&
+               KSBehaviour::CAM == Ref<Cam>() && KSBehaviour::KSMANAGER == Ref<KSManager>();
+    };
+    {
+        Engine first;
+        fill();
+        ASSERT_TRUE(KSBehaviour::IsInit());
+        ASSERT_TRUE(KSBehaviour::KSMANAGER);
+        first.Quit();
+        EXPECT_TRUE(empty());
+    }
+    {
+        Engine second;
+        fill();
+        EXPECT_TRUE(KSBehaviour::IsInit());
+        EXPECT_EQ(KSBehaviour::KSMANAGER.Get(), KSManager::instance.Get());
+    }  // destroyed without quitting
+    EXPECT_TRUE(empty());
+}
+
+// Game code asks the base class, which answers with or without the kit.
+TEST(KSBehaviourAdTest, FullScreenAdOnScreen) {
+    {
+        Engine noKit;
+        EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    }
+    KitHarness kit;
+    kit.Start();
+    kit.RunUntilAdsReady();
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
+    kit.Frame();
+    EXPECT_TRUE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    kit.CloseAdWhenPossible();
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
+    DestroyImmediate(kit.ads);  // a hub without its ads manager
+    EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
 }

@@ -49,8 +49,8 @@ TEST_F(RunTest, ADragTurnsTheRunnerOnlyWhilePlayingOrOnTheWinScreen) {
         States state;
         float turn;
     };
-    for (Case c : {Case{States::Home, 0}, Case{States::Playing, 5}, Case{States::WillWin, 0},
-                   Case{States::Lose, 0}, Case{States::Win, 5}}) {
+    for (Case c : {Case{States::Home, 0}, Case{States::Playing, 5}, Case{States::WillWin, 0}, Case{States::Lose, 0},
+                   Case{States::Win, 5}}) {
         SCOPED_TRACE(StateName(c.state));
         if (c.state == States::Home) Home();
         if (c.state != States::Home && c.state != States::Playing) Play();

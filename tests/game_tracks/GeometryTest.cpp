@@ -28,7 +28,8 @@ bool AnyContains(const std::vector<TrackBox>& boxes, const Vec3& p) {
 }
 
 TEST(TrackGeometryTest, CurvesEndWhereTheirTurnAndRadiusSay) {
-    ParsedTrack t(R"({"segments": [{"length": 10}, {"turn": 90, "radius": 10}, {"turn": -180, "radius": 5}, {"length": 10}]})");
+    ParsedTrack t(
+        R"({"segments": [{"length": 10}, {"turn": 90, "radius": 10}, {"turn": -180, "radius": 5}, {"length": 10}]})");
     ASSERT_TRUE(t.ok);
     const TrackGeometry& g = *t.geometry;
     ExpectNear(g.PoseAt(10).position, {0, 0, 10});
@@ -46,7 +47,8 @@ TEST(TrackGeometryTest, CurvesEndWhereTheirTurnAndRadiusSay) {
 }
 
 TEST(TrackGeometryTest, SurfaceCoversTheWidthOnStraightsAndCurvesButNotTheGaps) {
-    ParsedTrack t(R"({"width": 4, "segments": [{"length": 10}, {"turn": 120, "radius": 6}, {"length": 6, "gap": [-2, -0.5]},
+    ParsedTrack t(
+        R"({"width": 4, "segments": [{"length": 10}, {"turn": 120, "radius": 6}, {"length": 6, "gap": [-2, -0.5]},
         {"turn": -45, "radius": 4}, {"length": 10}]})");
     ASSERT_TRUE(t.ok);
     const TrackGeometry& g = *t.geometry;
@@ -55,7 +57,7 @@ TEST(TrackGeometryTest, SurfaceCoversTheWidthOnStraightsAndCurvesButNotTheGaps) 
     for (float d = 0.05f; d < g.length(); d += 0.2f)
         for (float o = -1.95f; o <= 1.95f; o += 0.13f) {
             if (std::abs(d - gapStart) < 0.15f || std::abs(d - gapEnd) < 0.15f) continue;
-            Vec3 p = g.PoseAt(d).Lateral(o) - Vec3(0, 0.05f, 0); // just under the top
+            Vec3 p = g.PoseAt(d).Lateral(o) - Vec3(0, 0.05f, 0);  // just under the top
             bool inGap = g.SegmentAt(d) == 2 && o > -2 && o < -0.5f;
             ASSERT_EQ(AnyContains(g.ground(), p), !inGap) << "distance " << d << " offset " << o;
             ASSERT_EQ(g.HasGround(d, o), !inGap);
@@ -75,14 +77,16 @@ TEST(TrackGeometryTest, EveryWayOffTheTrackEndsInTheDeathFloor) {
     const TrackBox& floor = g.deathFloor();
     EXPECT_LT(floor.center.y + floor.size.y / 2, -TrackGeometry::kGroundThickness);
     for (float d = 0; d <= g.length(); d += 1)
-        for (float o : {-8.0f, -2.5f, 2.5f, 8.0f}) EXPECT_TRUE(Contains(floor, g.PoseAt(d).Lateral(o) + Vec3(0, -3.5f, 0)));
+        for (float o : {-8.0f, -2.5f, 2.5f, 8.0f})
+            EXPECT_TRUE(Contains(floor, g.PoseAt(d).Lateral(o) + Vec3(0, -3.5f, 0)));
     // Past the end of the track as well.
     TrackPose end = g.PoseAt(g.length());
     EXPECT_TRUE(Contains(floor, end.position + end.Forward() * 5.0f + Vec3(0, -3.5f, 0)));
 }
 
 TEST(TrackGeometryTest, RailsStandOutsideTheWidthOnlyWhereAsked) {
-    ParsedTrack t(R"({"width": 4, "segments": [{"length": 10}, {"length": 10, "rails": "left"}, {"length": 10, "rails": "none"}]})");
+    ParsedTrack t(
+        R"({"width": 4, "segments": [{"length": 10}, {"length": 10, "rails": "left"}, {"length": 10, "rails": "none"}]})");
     ASSERT_TRUE(t.ok);
     const TrackGeometry& g = *t.geometry;
     auto railAt = [&](float d, float o) { return AnyContains(g.rails(), g.PoseAt(d).Lateral(o) + Vec3(0, 0.3f, 0)); };
@@ -91,10 +95,10 @@ TEST(TrackGeometryTest, RailsStandOutsideTheWidthOnlyWhereAsked) {
     EXPECT_TRUE(railAt(15, -2.1f));
     EXPECT_FALSE(railAt(15, 2.1f));
     EXPECT_FALSE(railAt(25, -2.1f));
-    EXPECT_FALSE(railAt(5, 1.9f)); // the width itself stays free
+    EXPECT_FALSE(railAt(5, 1.9f));  // the width itself stays free
     // Sides without rails get a painted edge line.
     EXPECT_TRUE(AnyContains(g.edgeLines(), g.PoseAt(15).Lateral(1.95f)));
     EXPECT_FALSE(AnyContains(g.edgeLines(), g.PoseAt(15).Lateral(-1.95f)));
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ TEST(TrackLanesTest, TheRacingLinePassesThroughChosenObjects) {
     ASSERT_TRUE(t.ok);
     EXPECT_NEAR(t.lanes->Offset(Lane::Player, 15), -1.5f, 1e-4);
     EXPECT_NEAR(t.lanes->Offset(Lane::Player, 25), 0, 1e-4);
-    EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 15), -1.5f, 1e-4); // rivals keep their lanes
+    EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 15), -1.5f, 1e-4);  // rivals keep their lanes
 }
 
 TEST(TrackLanesTest, LanesThatLeaveTheGroundAreReported) {
@@ -53,4 +53,4 @@ TEST(TrackLanesTest, LanesThatLeaveTheGroundAreReported) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -155,8 +155,9 @@ TEST_F(LevelTest, LevelsWithoutRivalsHaveNoRivalEntitiesAndSpecialMapsTheirKind)
 }
 
 TEST_F(LevelTest, ObjectsArePlacedFromTheirKindWithOverrides) {
-    Write("Props/Sign.template.json",
-          R"({"name": "Sign", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}], "children": [{"name": "Board"}]})");
+    Write(
+        "Props/Sign.template.json",
+        R"({"name": "Sign", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}], "children": [{"name": "Board"}]})");
     Write("Tracks/ObjectKinds.json",
           R"({"sign": {"template": "Props/Sign"}, "pad": {"template": "Props/Sign", "parent": "Boosts"}})");
     Entity* e = Build(R"({"segments": [{"length": 30}], "objects": [
@@ -178,8 +179,10 @@ TEST_F(LevelTest, LoaderErrorsNameTheTrack) {
         const char* json;
         const char* message;
     } cases[] = {
-        {R"({"segments": [{"length": 10}, {"length": 10, "width": -1}]})", "Tracks/Broken: segment 2: width must be > 0"},
-        {R"({"segments": [{"length": 30}], "objects": [{"kind": "saw", "at": 3}]})", "Tracks/Broken: object 1: unknown kind 'saw'"},
+        {R"({"segments": [{"length": 10}, {"length": 10, "width": -1}]})",
+         "Tracks/Broken: segment 2: width must be > 0"},
+        {R"({"segments": [{"length": 30}], "objects": [{"kind": "saw", "at": 3}]})",
+         "Tracks/Broken: object 1: unknown kind 'saw'"},
         {R"({"segments": [{"length": 30}], "map": {"playerCharacter": "Characters/Nobody"}})",
          "Tracks/Broken: /components/0/playerCharacter"},
         {R"({"segments": [)", "Tracks/Broken: not valid JSON"},
@@ -206,4 +209,4 @@ TEST_F(LevelTest, CheckLevelWantsAWaypointInEveryChain) {
     EXPECT_EQ(errors[0], "waypoint chain 2 has no active waypoint");
 }
 
-} // namespace
+}  // namespace

@@ -32,6 +32,8 @@ TEST(TrackParserTest, MistakesNameTheSegmentOrObjectAndTheProblem) {
         {R"({"segments": [{"length": 10}, {"length": 10}, {"length": 10}, {"length": 10, "width": 0}]})",
          "segment 4: width must be > 0"},
         {R"({"segments": [{"length": -3}, {"length": 20}]})", "segment 1: length must be > 0"},
+        {R"({"segments": [{"length": 20}, {"turn": 30, "radius": 1e39}]})", "segment 2: the segment is longer than"},
+        {R"({"segments": [{"length": 20, "width": 500}]})", "segment 1: width must be at most"},
         {R"({"segments": [{"length": 20}, {"turn": 90}]})", "segment 2: radius must be > 0"},
         {R"({"segments": [{"length": 20}, {"turn": 90, "radius": 1.5}]})", "segment 2: radius must be at least half"},
         {R"({"segments": [{"length": 20}, {"turn": 0, "radius": 9}]})", "segment 2: turn must be between"},
@@ -45,10 +47,12 @@ TEST(TrackParserTest, MistakesNameTheSegmentOrObjectAndTheProblem) {
         {R"({"segments": [{"length": 30}], "objects": [{"at": 3}]})", "object 1: kind is missing"},
         {R"({"segments": [{"length": 30}], "objects": [{"kind": "a", "at": 3, "name": "x"}, {"kind": "a", "at": 5, "name": "x"}]})",
          "object 2: name 'x' is taken by object 1"},
-        {R"({"segments": [{"length": 30}], "objects": [{"kind": "a", "at": 40}]})", "object 1: at lies outside the track"},
+        {R"({"segments": [{"length": 30}], "objects": [{"kind": "a", "at": 40}]})",
+         "object 1: at lies outside the track"},
         {R"({"segments": [{"length": 30}], "map": {"specialMapType": "FAST"}})", "map: specialMapType must be"},
         {R"({"segments": [{"length": 30}], "map": {"excludedBonus": ["Cape"]}})", "map: unknown bonus \"Cape\""},
-        {R"({"segments": [{"length": 30}], "map": {"specialMapType": "SAVE"}})", "a SAVE map needs characterAnimator and camAnim"},
+        {R"({"segments": [{"length": 30}], "map": {"specialMapType": "SAVE"}})",
+         "a SAVE map needs characterAnimator and camAnim"},
         {R"({"segments": [{"length": 30}], "map": {"camAnim": "Nobody/Cam"}})", "camAnim names no object"},
         {R"({"segments": [{"length": 30}], "lanes": {"AI1": [[5, 1], [2, 0]]}})", "lane AI1: distances must grow"},
         {R"({"segments": [{"length": 30}], "finishAt": 28})", "at least 4 units past the finish line"},
@@ -64,4 +68,4 @@ TEST(TrackParserTest, MistakesNameTheSegmentOrObjectAndTheProblem) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -42,13 +42,13 @@ TEST(ShippedTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
         EXPECT_TRUE(TrackLoader::CheckLevel(*level).empty());
         Entity* e = Instantiate(*level);
         for (const char* rival : {"AI1", "AI2"})
-            if (Entity* r = e->Find(rival)) r->SetActive(false); // they need the game to run
+            if (Entity* r = e->Find(rival)) r->SetActive(false);  // they need the game to run
         engine.Step(Time::kFixedDeltaTime);
         RacingLine* line = e->GetComponent<RacingLine>();
         ASSERT_TRUE(line && line->Count() > 10);
         for (size_t i = 0; i < line->Count(); ++i)
-            ASSERT_TRUE(Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f,
-                                         Layers::Mask({"Ground"})))
+            ASSERT_TRUE(
+                Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f, Layers::Mask({"Ground"})))
                 << "point " << i;
         // The line ends past the finish.
         Transform& finish = e->GetComponent<Map>()->end()->transform();
@@ -85,9 +85,9 @@ TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
     ASSERT_TRUE(map->characterAnimator);
     EXPECT_TRUE(map->characterAnimator->characterAnimator);
     ASSERT_TRUE(map->characterAnimator->rbPunch);
-    EXPECT_FALSE(map->characterAnimator->rbPunch->isKinematic()); // the attack throws it
+    EXPECT_FALSE(map->characterAnimator->rbPunch->isKinematic());  // the attack throws it
     ASSERT_TRUE(map->camAnim);
-    EXPECT_FALSE(map->camAnim->activeSelf()); // shown by the record panel only
+    EXPECT_FALSE(map->camAnim->activeSelf());  // shown by the record panel only
     // The scene stands past the finish line, on the track.
     End* end = save->GetComponentInChildren<End>();
     ASSERT_TRUE(end);
@@ -96,4 +96,4 @@ TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
     EXPECT_GT(glm::dot(victim - finish.position(), finish.forward()), 1.0f);
 }
 
-} // namespace
+}  // namespace

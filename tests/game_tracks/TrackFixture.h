@@ -22,6 +22,8 @@ struct ParsedTrack {
     explicit ParsedTrack(const std::string& json) {
         ok = TrackParser::Parse(nlohmann::json::parse(json), track, errors);
         track.name = "Tracks/Test";
+        // A broken track is never built, as the loader never builds one.
+        if (!ok) return;
         geometry = std::make_unique<TrackGeometry>(track);
         lanes = std::make_unique<TrackLanes>(track, *geometry);
     }
@@ -40,9 +42,12 @@ protected:
         std::filesystem::create_directories(folder / "Tracks");
         std::filesystem::copy(_previous / "Tracks/Materials", folder / "Tracks/Materials",
                               std::filesystem::copy_options::recursive);
-        Write("Characters/Ghost.template.json", R"({"name": "Ghost", "tag": "Player", "components": [{"type": "Character"}]})");
-        Write("Characters/Rival.template.json", R"({"name": "Rival", "tag": "AI", "components": [{"type": "Character"}]})");
-        Write("Characters/Rival2.template.json", R"({"name": "Rival2", "tag": "AI", "components": [{"type": "Character"}]})");
+        Write("Characters/Ghost.template.json",
+              R"({"name": "Ghost", "tag": "Player", "components": [{"type": "Character"}]})");
+        Write("Characters/Rival.template.json",
+              R"({"name": "Rival", "tag": "AI", "components": [{"type": "Character"}]})");
+        Write("Characters/Rival2.template.json",
+              R"({"name": "Rival2", "tag": "AI", "components": [{"type": "Character"}]})");
         wisp::Resources::SetRoot(folder);
     }
     void TearDown() override {
@@ -55,7 +60,8 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
     // Writes Tracks/<name>.track.json and loads it as a template.
-    std::shared_ptr<wisp::Template> Load(const std::string& name, const std::string& json, std::string* error = nullptr) {
+    std::shared_ptr<wisp::Template> Load(const std::string& name, const std::string& json,
+                                         std::string* error = nullptr) {
         Write("Tracks/" + name + ".track.json", json);
         return wisp::Resources::Load<wisp::Template>("Tracks/" + name, error);
     }

@@ -4,7 +4,10 @@
 #include "KitHarness.h"
 
 #include "engine/log/Log.h"
+#include "engine/sdk/AdOverlay.h"
+#include "kit/core/KSDataManager.h"
 #include "kit/services/AnalyticsManager.h"
+#include "kit/services/I18nManager.h"
 
 using namespace wisp;
 
@@ -28,6 +31,12 @@ protected:
     }
     void Pay(const AdInfo& info) { kit.ads->OnAdRevenuePaidEventAnalytics(info.adUnitIdentifier, info); }
     std::map<std::string, double> StoredTable() const { return kit.hub->dataManager->GetRedRockRevenue(); }
+    // Loaded banners count as shown.
+    int CountBannerLoads() const {
+        for (const auto& [name, n] : kit.hub->analyticsManager->GetSession().events)
+            if (name == "banner_show") return n;
+        return 0;
+    }
     void ShowInterstitial() {
         int runs = 0;
         ASSERT_TRUE(kit.ads->ShowInterstitial([&runs] { ++runs; }));
@@ -107,14 +116,13 @@ TEST_F(BannerAndRevenueTest, SmallAmountsAddUpPerFormatNetworkAndCountry) {
     Pay(Impression("INTER", 0.00004));
     auto events = kit.AdImpressions();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].dump(),
-              nlohmann::ordered_json({{"ad_platform", "AppLovin"},
-                                      {"ad_source", "LocalHouseAds"},
-                                      {"ad_unit_name", "unit-INTER"},
-                                      {"ad_format", "INTER"},
-                                      {"value", events[0]["value"]},
-                                      {"currency", "USD"}})
-                  .dump());
+    EXPECT_EQ(events[0].dump(), nlohmann::ordered_json({{"ad_platform", "AppLovin"},
+                                                        {"ad_source", "LocalHouseAds"},
+                                                        {"ad_unit_name", "unit-INTER"},
+                                                        {"ad_format", "INTER"},
+                                                        {"value", events[0]["value"]},
+                                                        {"currency", "USD"}})
+                                    .dump());
     EXPECT_NEAR(events[0]["value"].get<double>(), 0.00012, 1e-12);
     EXPECT_EQ(StoredTable().count("INTERLocalHouseAdsFR"), 0u);
 }
@@ -181,7 +189,7 @@ TEST_F(BannerAndRevenueTest, ConsentInTheGdprRegionShowsTheFormAndFallsBackToThe
     kit.RunUntilAdsReady();
     kit.ads->DisplayGDPR();
     EXPECT_TRUE(kit.network->overlay().consentForm);
-    kit.network->CloseConsentForm();
+    kit.network->AnswerConsentForm(true);
     kit.Run(0.1);
     EXPECT_TRUE(kit.application->openedUrls().empty());
 
@@ -190,6 +198,82 @@ TEST_F(BannerAndRevenueTest, ConsentInTheGdprRegionShowsTheFormAndFallsBackToThe
     kit.Run(0.1);
     ASSERT_EQ(kit.application->openedUrls().size(), 1u);
     EXPECT_EQ(kit.application->openedUrls()[0], kit.config->DataPrivacyUrl);
+}
+
+TEST_F(BannerAndRevenueTest, ABannerCoveredByAFullScreenAdNeitherRefreshesNorEarns) {
+    kit.adSettings.banner.refreshSeconds = 1;
+    kit.Start();
+    kit.RunUntilAdsReady();
+    SessionData& session = kit.hub->analyticsManager->GetSession();
+    kit.Run(2.5);
+    ASSERT_GE(session.ads_banner.size(), 3u) << "uncovered, the banner earns with every refresh";
+
+    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
+    kit.Frame();
+    ASSERT_TRUE(kit.network->overlay().fullScreen);
+    size_t atCover = session.ads_banner.size();
+    int loadsAtCover = CountBannerLoads();
+    kit.Run(5);  // watched, and left on screen
+    EXPECT_EQ(session.ads_banner.size(), atCover);
+    EXPECT_EQ(CountBannerLoads(), loadsAtCover);
+
+    kit.CloseAdWhenPossible();
+    kit.Run(0.3);  // the refresh that fell due meanwhile comes now
+    EXPECT_EQ(session.ads_banner.size(), atCover + 1);
+    kit.Run(2);
+    EXPECT_GE(session.ads_banner.size(), atCover + 3) << "and refreshing goes on";
+}
+
+TEST_F(BannerAndRevenueTest, TheConsentAnswerIsKeptAndPassedOn) {
+    kit.adSettings.configuration.consentGeography = ConsentGeography::Gdpr;
+    kit.Start();
+    kit.RunUntilAdsReady();
+    EXPECT_FALSE(kit.network->hasUserConsent().has_value());
+    EXPECT_FALSE(kit.hub->dataManager->GetAdsConsent().has_value());
+
+    kit.ads->DisplayGDPR();
+    AdOverlay form = kit.network->overlay();
+    ASSERT_TRUE(form.consentForm);
+    // The player's tap on Decline, as the desktop passes it on.
+    EXPECT_TRUE(kit.network->Tap(
+        {form.declineButton.x + form.declineButton.width / 2, form.declineButton.y + form.declineButton.height / 2}));
+    kit.Run(0.1);
+    EXPECT_FALSE(kit.network->overlay().consentForm);
+    EXPECT_EQ(kit.hub->dataManager->GetAdsConsent(), std::optional<bool>(false));
+    EXPECT_EQ(kit.attribution->records().back()["call"], "opt_out");
+    EXPECT_TRUE(kit.application->openedUrls().empty());
+
+    // After a restart the answer holds from the start, for the network and for attribution.
+    kit.Restart();
+    EXPECT_EQ(kit.network->hasUserConsent(), std::optional<bool>(false));
+    kit.RunUntilAdsReady();
+    EXPECT_EQ(kit.attribution->records().back()["call"], "opt_out");
+
+    kit.ads->DisplayGDPR();
+    kit.network->AnswerConsentForm(true);
+    kit.Run(0.1);
+    EXPECT_EQ(kit.hub->dataManager->GetAdsConsent(), std::optional<bool>(true));
+    EXPECT_EQ(kit.attribution->records().back()["call"], "opt_in");
+}
+
+TEST_F(BannerAndRevenueTest, TheNetworksScreensSpeakTheGamesLanguage) {
+    kit.adSettings.configuration.consentGeography = ConsentGeography::Gdpr;
+    kit.Start();
+    kit.RunUntilAdsReady();
+    kit.hub->i18nManager->SetLanguage("FR");
+    kit.ads->DisplayGDPR();
+    AdOverlay form = kit.network->overlay();
+    EXPECT_EQ(form.consentTitle, "Votre vie privée");
+    EXPECT_EQ(form.acceptText, "Accepter");
+    EXPECT_EQ(form.declineText, "Refuser");
+    kit.network->AnswerConsentForm(true);
+    kit.Run(0.1);
+
+    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
+    kit.Frame();
+    EXPECT_EQ(kit.network->overlay().rewardText, "Récompense dans 2 s");
+    kit.Run(2.1);
+    EXPECT_EQ(kit.network->overlay().rewardText, "Récompense obtenue !");
 }
 
 }  // namespace

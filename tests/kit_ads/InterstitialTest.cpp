@@ -60,8 +60,11 @@ TEST_F(InterstitialTest, FirstRequestOfTheRunOnlyArmsAndTheSecondShowsAfterTheIn
     int first = 0, early = 0, second = 0;
 
     kit.Run(21);  // countdown over, an ad is ready
+    LogCapture log;
     EXPECT_FALSE(Request(first));
     EXPECT_EQ(first, 1) << "the first request continues the game at once";
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[Vantor - Ads] Interstitial not shown: the first request of the run only arms"));
     kit.Frame();
     EXPECT_FALSE(kit.network->overlay().fullScreen);
 
@@ -80,6 +83,8 @@ TEST_F(InterstitialTest, FirstRequestOfTheRunOnlyArmsAndTheSecondShowsAfterTheIn
     kit.Run(1);
     EXPECT_FALSE(Request(early));
     EXPECT_EQ(early, 1);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Interstitial not shown: the interval between interstitials has 19 s left"));
 }
 
 TEST_F(InterstitialTest, NoInterstitialDuringTheFirstIntervalAfterTheSdkIsReady) {
@@ -213,8 +218,7 @@ TEST_F(InterstitialTest, ThrowingEndCallbackIsLoggedAndTheStateStillRestored) {
     ASSERT_TRUE(kit.ads->ShowInterstitial([] { throw std::runtime_error("menu is gone"); }));
     kit.Frame();
     kit.CloseAdWhenPossible();
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "[Vantor - Ads] Error during interstitial end callback: menu is gone"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Vantor - Ads] Error during interstitial end callback: menu is gone"));
     EXPECT_FALSE(kit.ads->IsInterstitialOrRewardedVisible());
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(kit.MusicPlaying());
@@ -314,8 +318,8 @@ TEST_F(InterstitialTest, DelayChoiceTable) {
         kit.ads->delayInterstitialOverride = c.intervalOverride;
         EXPECT_EQ(kit.ads->GetInterstitialDelay(), c.expected)
             << "launch " << c.launches << ", shown " << c.interstitialsShown << ", configured " << c.configured
-            << ", first delay " << c.firstDelay << ", override " << int(c.useOverride) << "/"
-            << c.firstDelayOverride << ", interval override " << c.intervalOverride;
+            << ", first delay " << c.firstDelay << ", override " << int(c.useOverride) << "/" << c.firstDelayOverride
+            << ", interval override " << c.intervalOverride;
     }
 }
 

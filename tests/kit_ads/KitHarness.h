@@ -72,10 +72,9 @@ struct KitHarness {
 
     // Starts an engine and the hub, and plays music so pauses can be seen.
     void Start(std::unique_ptr<wisp::Http> http = std::make_unique<wisp::ScriptedHttp>()) {
-        KSManager::instance.Reset();
         engine = std::make_unique<wisp::Engine>();
-        application = &Installed<wisp::HeadlessApplication>(wisp::Application::Install(
-            std::make_unique<wisp::HeadlessApplication>(applicationOptions)));
+        application = &Installed<wisp::HeadlessApplication>(
+            wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(applicationOptions)));
         network = &Installed<wisp::LocalAdNetwork>(
             wisp::AdNetwork::Install(std::make_unique<wisp::LocalAdNetwork>(adSettings)));
         analytics = &Installed<wisp::LocalAnalyticsSdk>(wisp::AnalyticsSdk::Install(
@@ -134,5 +133,8 @@ struct KitHarness {
         return out;
     }
 
-    template <class T, class S> static T& Installed(S& service) { return static_cast<T&>(service); }
+    template <class T, class S>
+    static T& Installed(S& service) {
+        return static_cast<T&>(service);
+    }
 };

@@ -48,12 +48,17 @@ TEST_F(DebugWindowTest, AccessCodeOpensTheButtonsOnceAndForAll) {
     EXPECT_FALSE(debugWindow().cheatsWindow->activeSelf());
 
     TypeInto(&CodeField().entity(), "guess");
+    EXPECT_FALSE(debugWindow().pwdError->activeSelf());
     Tap(&debugWindow().bPwdOk->entity());
     EXPECT_EQ(CodeField().textColor(), kRed);
     EXPECT_TRUE(debugWindow().pwdPopup->activeSelf());
     EXPECT_FALSE(data().GetDebugWindowOpened());
+    // A message says so, in the player's language.
+    ASSERT_TRUE(debugWindow().pwdError->activeSelf());
+    EXPECT_EQ(debugWindow().pwdError->GetComponent<Text>()->text, "Wrong code");
     TypeInto(&CodeField().entity(), hub().ksConfig->gameKsId);  // typing again turns it black
     EXPECT_EQ(CodeField().textColor(), kBlack);
+    EXPECT_FALSE(debugWindow().pwdError->activeSelf());
     Tap(&debugWindow().bPwdOk->entity());
     EXPECT_FALSE(debugWindow().pwdPopup->activeSelf());
     EXPECT_TRUE(debugWindow().cheatsWindow->activeSelf());

@@ -52,7 +52,7 @@ TEST_F(SettingsWindowTest, StartsHiddenAndInitStoresNothing) {
     EXPECT_TRUE(Switch("SoundEffects").isOn());
     EXPECT_FLOAT_EQ(SliderOf("SoundEffects").value(), 10);
     EXPECT_TRUE(Vibration().isOn());
-    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Icon/Off"), 0);  // the "off" bar shows only when off
+    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Switch/On"), 1);  // the switch shows its state
     EXPECT_TRUE(haptics->played().empty());
     engine->RunFrames(3);
     EXPECT_FALSE(ks::ADataManager::HasKey(KSDataManager::SOUNDEFFECT_VOLUME));
@@ -103,12 +103,12 @@ TEST_F(SettingsWindowTest, VibrationSwitchStoresAndPulsesWhenOn) {
     Tap(W(kRows + "Vibration"));
     EXPECT_FALSE(data().GetVibration());
     EXPECT_TRUE(haptics->played().empty());  // switched off: the pulse is silenced
-    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Icon/Off"), 1);
+    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Switch/On"), 0);
     Tap(W(kRows + "Vibration"));
     EXPECT_TRUE(data().GetVibration());
     ASSERT_EQ(haptics->played().size(), 1u);
     EXPECT_EQ(haptics->played()[0].preset, HapticPreset::LightImpact);
-    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Icon/Off"), 0);
+    EXPECT_FLOAT_EQ(MarkAlpha(kRows + "Vibration/Switch/On"), 1);
 }
 
 TEST_F(SettingsWindowTest, RowsFollowTheConfigurationAndTheLanguageCount) {
@@ -141,7 +141,8 @@ TEST_F(SettingsWindowTest, RowsFollowTheConfigurationAndTheLanguageCount) {
         EXPECT_EQ(fresh.bLang->entity().activeSelf(), c.languages.size() > 1);
         size_t entries = c.languages.size() > 1 ? c.languages.size() : 1;
         EXPECT_EQ(fresh.langSelectors.size(), entries);
-        EXPECT_EQ(fresh.langsContent->children().size(), entries);
+        // The page's title and back button stay; every entry sits beside them.
+        EXPECT_EQ(fresh.langsContent->children().size(), entries + 2);
     }
 }
 
@@ -151,14 +152,18 @@ TEST_F(SettingsWindowTest, LanguagePageSwitchesTheLanguage) {
     auto& entries = window().langSelectors;
     ASSERT_EQ(entries.size(), hub().i18nManager->i18NResourcesManager->i18ns.size());
     EXPECT_EQ(entries[0]->lang(), "EN");  // the template entry itself
-    EXPECT_EQ(W("Panel/Title")->GetComponent<Text>()->text, "SETTINGS");
+    EXPECT_EQ(W("Panel/Buttons/Title")->GetComponent<Text>()->text, "SETTINGS");
 
+    // The page has its own title and marks the current language only.
     Tap(W(kRows + "Language"));
     EXPECT_FALSE(W("Panel/Buttons")->activeSelf());
     EXPECT_TRUE(W("Panel/Langs")->activeSelf());
+    EXPECT_EQ(W("Panel/Langs/Title")->GetComponent<Text>()->text, "LANGUAGE");
     LangSelector* french = nullptr;
-    for (auto& entry : entries)
+    for (auto& entry : entries) {
         if (entry->lang() == "FR") french = entry.Get();
+        EXPECT_EQ(entry->current->activeSelf(), entry->lang() == "EN") << entry->lang();
+    }
     ASSERT_TRUE(french);
     EXPECT_EQ(french->icon->sprite, hub().i18nManager->GetLangSprite("FR"));
     engine->Step();  // the page lays its entries out
@@ -167,8 +172,17 @@ TEST_F(SettingsWindowTest, LanguagePageSwitchesTheLanguage) {
     EXPECT_TRUE(W("Panel/Buttons")->activeSelf());
     EXPECT_FALSE(W("Panel/Langs")->activeSelf());
     EXPECT_EQ(window().iLang->sprite, hub().i18nManager->GetLangSprite("FR"));
-    EXPECT_EQ(W("Panel/Title")->GetComponent<Text>()->text, "PARAMÈTRES");
+    EXPECT_EQ(W("Panel/Buttons/Title")->GetComponent<Text>()->text, "PARAMÈTRES");
     EXPECT_EQ(W(kRows + "SoundMusic/Label")->GetComponent<Text>()->text, "Musique");
+
+    // Back on the page: the mark moved to French; its back button leaves the language as is.
+    Tap(W(kRows + "Language"));
+    EXPECT_EQ(W("Panel/Langs/Title")->GetComponent<Text>()->text, "LANGUE");
+    for (auto& entry : entries) EXPECT_EQ(entry->current->activeSelf(), entry.Get() == french) << entry->lang();
+    Tap(W("Panel/Langs/Back"));
+    EXPECT_TRUE(W("Panel/Buttons")->activeSelf());
+    EXPECT_FALSE(W("Panel/Langs")->activeSelf());
+    EXPECT_EQ(data().GetLanguage(), "FR");
 
     // Reopening the window starts on the main page.
     Tap(W(kRows + "Language"));
@@ -177,6 +191,91 @@ TEST_F(SettingsWindowTest, LanguagePageSwitchesTheLanguage) {
     Open();
     EXPECT_TRUE(W("Panel/Buttons")->activeSelf());
     EXPECT_FALSE(W("Panel/Langs")->activeSelf());
+}
+
+TEST_F(SettingsWindowTest, MusicSwitchedOffStaysSilentThroughPauseResumeAndAds) {
+    Launch();
+    SoundManager& sound = *hub().soundManager;
+    sound.PlayMusic("Theme", 1);
+    engine->Step();
+    AudioSource& music = *sound.GetMusicAudiosource();
+    ASSERT_TRUE(music.isPlaying());
+    Open();
+    Tap(W(kRows + "SoundMusic/Switch"));
+    EXPECT_FALSE(music.isPlaying());
+    engine->SetApplicationPaused(true);
+    engine->Step();
+    engine->SetApplicationPaused(false);
+    engine->Step();
+    sound.UnPauseMusic();  // what the end of a full-screen ad does
+    sound.SetMusicVolume(-1);
+    engine->Step();
+    EXPECT_FALSE(music.isPlaying());
+    Tap(W(kRows + "SoundMusic/Switch"));
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(SettingsWindowTest, BackKeyClosesWhatIsOnTop) {
+    auto back = [&] {
+        InputSystem::InjectKeyDown(Key::Escape);
+        engine->Step();
+        InputSystem::InjectKeyUp(Key::Escape);
+        engine->Step();
+    };
+    Launch();
+    engine->RunFrames(5);
+    back();  // nothing open: nothing happens
+    EXPECT_FALSE(window().entity().activeSelf());
+
+    Open();
+    Tap(W(kRows + "Language"));
+    back();
+    EXPECT_TRUE(window().entity().activeSelf());
+    EXPECT_TRUE(W("Panel/Buttons")->activeSelf());
+    EXPECT_FALSE(W("Panel/Langs")->activeSelf());
+    back();
+    EXPECT_FALSE(window().entity().activeSelf());
+
+    // The debug window's editor, then the debug window, then the settings window.
+    data().SetDebugWindowOpened(true);
+    OpenDebugWindow();
+    Tap(W("DebugWindow/Cheats/List")->children().back());  // "Change Timescale"
+    ASSERT_TRUE(debugWindow().customInputWindow->activeSelf());
+    back();
+    EXPECT_FALSE(debugWindow().customInputWindow->activeSelf());
+    EXPECT_TRUE(debugWindow().entity().activeSelf());
+    back();
+    EXPECT_FALSE(debugWindow().entity().activeSelf());
+    EXPECT_TRUE(window().entity().activeSelf());
+    back();
+    EXPECT_FALSE(window().entity().activeSelf());
+}
+
+TEST_F(SettingsWindowTest, DrawnOnceOffScreenAtStartThenHidden) {
+    Launch();
+    const float width = float(wisp::Device::Get().screenSize().width);
+    auto offScreen = [&] { return W("Panel")->GetComponent<RectTransform>()->ScreenRect().min.x > width; };
+    std::vector<std::string> pages;
+    for (int frame = 0; frame < 4; ++frame) {
+        engine->Step();
+        if (!window().entity().activeSelf()) continue;
+        EXPECT_TRUE(offScreen());
+        pages.push_back(W("Panel/Langs")->activeSelf() ? "languages" : "main");
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"main", "languages"}));
+    EXPECT_FALSE(window().entity().activeSelf());
+    Open();
+    EXPECT_FALSE(offScreen());
+
+    // Opened while it is being drawn off screen, the window simply opens, and stays.
+    Relaunch();
+    engine->Step();
+    ASSERT_TRUE(window().entity().activeSelf());
+    Open();
+    engine->RunFrames(3);
+    EXPECT_TRUE(window().entity().activeSelf());
+    EXPECT_TRUE(W("Panel/Buttons")->activeSelf());
+    EXPECT_FALSE(offScreen());
 }
 
 TEST_F(SettingsWindowTest, CloseButtonsAndThePanelItself) {
@@ -200,7 +299,7 @@ TEST_F(SettingsWindowTest, PrivacyButtonOpensTheConsentFormOrThePrivacyPage) {
     Tap(W("Panel/Buttons/Privacy"));
     EXPECT_TRUE(ads.overlay().consentForm);
     EXPECT_TRUE(application->openedUrls().empty());
-    ads.CloseConsentForm();
+    ads.AnswerConsentForm(true);
 
     ads.settings().configuration.consentGeography = ConsentGeography::Other;
     Tap(W("Panel/Buttons/Privacy"));
@@ -286,7 +385,7 @@ TEST_F(SettingsWindowTest, PagesFitAndStayReadable) {
         };
         check("main", 9);
         Tap(W(kRows + "Language"));
-        check("languages", 11);
+        check("languages", 12);  // the flags, the back and close buttons
         Tap(&window().langSelectors[0]->entity());
         TapAfter(W("Panel/Buttons/Version"), 0.1);
         TapAfter(W("Panel/Buttons/Version"), 0.1);

@@ -170,6 +170,25 @@ TEST_F(SoundManagerTest, LoopingEffectPausesResumesAndStops) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+// The log says what the music did, and only what it did.
+TEST_F(SoundManagerTest, MusicLogsItsStartStopPauseAndResume) {
+    LogCapture log;
+    sound->PauseMusic();  // no music yet: nothing to say
+    EXPECT_TRUE(log.Lines().empty());
+    sound->PlayMusic("Theme", 1);
+    sound->PauseMusic();
+    sound->UnPauseMusic();
+    sound->StopMusic();
+    sound->PauseMusic();  // stopped: nothing paused
+    sound->EnableMusic(false);
+    sound->PlayMusic("Theme", 1);
+    std::vector<std::string> lines;
+    for (const LogLine& line : log.Lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[SOUNDMANAGER] MUSIC STARTED Theme", "[SOUNDMANAGER] MUSIC PAUSED",
+                                               "[SOUNDMANAGER] MUSIC RESUMED", "[SOUNDMANAGER] MUSIC STOPPED",
+                                               "[SOUNDMANAGER] MUSIC NOT STARTED Theme: music is off"}));
+}
+
 TEST_F(SoundManagerTest, MusicVolumeSwitchesAndPauses) {
     sound->SetMusicVolume(0.8f);
     sound->PlayMusic("Theme", 0.5f);
