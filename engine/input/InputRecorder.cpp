@@ -31,7 +31,8 @@ InputRecorder::InputRecorder(const std::string& path) : _out(path, std::ios::bin
                 break;
             case InputSystem::RawInput::Kind::FocusLost:
             case InputSystem::RawInput::Kind::AdClose:
-            case InputSystem::RawInput::Kind::ConsentClose: break;
+            case InputSystem::RawInput::Kind::ConsentAccept:
+            case InputSystem::RawInput::Kind::ConsentDecline: break;
             default:
                 line += ",\"x\":";
                 AppendFloat(line, input.position.x);

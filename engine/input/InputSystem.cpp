@@ -30,8 +30,10 @@ void InputSystem::InjectPointerDown(float x, float y) { Get().Queue(PointerEvent
 void InputSystem::InjectPointerMove(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Move, {x, y}}); }
 void InputSystem::InjectPointerUp(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Up, {x, y}}); }
 void InputSystem::InjectFocusLost() { Get().Queue(FocusLostEvent{}); }
-void InputSystem::InjectAdClose() { Get().Queue(OverlayEvent{false}); }
-void InputSystem::InjectConsentClose() { Get().Queue(OverlayEvent{true}); }
+void InputSystem::InjectAdClose() { Get().Queue(OverlayEvent{RawInput::Kind::AdClose}); }
+void InputSystem::InjectConsentAnswer(bool accept) {
+    Get().Queue(OverlayEvent{accept ? RawInput::Kind::ConsentAccept : RawInput::Kind::ConsentDecline});
+}
 void InputSystem::Inject(const RawInput& input) {
     switch (input.kind) {
         case RawInput::Kind::KeyDown: InjectKeyDown(input.key); return;
@@ -41,7 +43,8 @@ void InputSystem::Inject(const RawInput& input) {
         case RawInput::Kind::PointerUp: InjectPointerUp(input.position.x, input.position.y); return;
         case RawInput::Kind::FocusLost: InjectFocusLost(); return;
         case RawInput::Kind::AdClose: InjectAdClose(); return;
-        case RawInput::Kind::ConsentClose: InjectConsentClose(); return;
+        case RawInput::Kind::ConsentAccept: InjectConsentAnswer(true); return;
+        case RawInput::Kind::ConsentDecline: InjectConsentAnswer(false); return;
     }
 }
 void InputSystem::InjectClick(float x, float y) {
@@ -85,7 +88,7 @@ void InputSystem::Report(const RawEvent& event) {
     } else if (std::holds_alternative<FocusLostEvent>(event)) {
         input.kind = RawInput::Kind::FocusLost;
     } else if (const auto* overlay = std::get_if<OverlayEvent>(&event)) {
-        input.kind = overlay->consent ? RawInput::Kind::ConsentClose : RawInput::Kind::AdClose;
+        input.kind = overlay->kind;
     } else {
         return;  // typed text
     }
@@ -178,10 +181,10 @@ void InputSystem::Apply(const FocusLostEvent&) {
 void InputSystem::Apply(const OverlayEvent& e) {
     auto* ads = dynamic_cast<LocalAdNetwork*>(&AdNetwork::Get());
     if (!ads) return;
-    if (e.consent)
-        ads->CloseConsentForm();
-    else
+    if (e.kind == RawInput::Kind::AdClose)
         ads->TapClose();
+    else
+        ads->AnswerConsentForm(e.kind == RawInput::Kind::ConsentAccept);
 }
 
 void InputSystem::FlushGestureMove() {

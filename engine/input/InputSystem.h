@@ -29,10 +29,11 @@ public:
     static InputSystem& Get();
 
     // One event of the feed, as recorders see it and replays give it back (typed text aside).
-    // AdClose and ConsentClose are the player's taps on the local ad network's full-screen ad
-    // and consent form, which lie over the game and never reach it.
+    // AdClose and the consent answers are the player's taps on the local ad network's
+    // full-screen ad and consent form, which lie over the game and never reach it.
     struct RawInput {
-        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, AdClose, ConsentClose };
+        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, AdClose, ConsentAccept,
+                          ConsentDecline };
         Kind kind = Kind::PointerMove;
         Key key = Key::None;
         Vec2 position{0};
@@ -50,9 +51,9 @@ public:
     static void InjectFocusLost();
     // A press and release at one point, within one frame.
     static void InjectClick(float x, float y);
-    // The close button of the local ad network's full-screen ad; its consent form closed.
+    // The close button of the local ad network's full-screen ad; an answer on its consent form.
     static void InjectAdClose();
-    static void InjectConsentClose();
+    static void InjectConsentAnswer(bool accept);
 
     // Raised for each event of the feed as the input phase applies it, in order.
     Event<const RawInput&> applied;
@@ -86,7 +87,7 @@ private:
     };
     struct FocusLostEvent {};
     struct OverlayEvent {
-        bool consent;  // the consent form, else the full-screen ad's close button
+        RawInput::Kind kind;  // AdClose, ConsentAccept or ConsentDecline
     };
     using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent, OverlayEvent>;
 

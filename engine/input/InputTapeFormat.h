@@ -12,7 +12,7 @@ using Kind = InputSystem::RawInput::Kind;
 // The last line of a recording: the frame it ended on.
 inline constexpr std::string_view kEnd = "end";
 
-inline constexpr std::array<std::pair<Kind, std::string_view>, 8> kNames{{
+inline constexpr std::array<std::pair<Kind, std::string_view>, 9> kNames{{
     {Kind::KeyDown, "key_down"},
     {Kind::KeyUp, "key_up"},
     {Kind::PointerDown, "pointer_down"},
@@ -20,7 +20,8 @@ inline constexpr std::array<std::pair<Kind, std::string_view>, 8> kNames{{
     {Kind::PointerUp, "pointer_up"},
     {Kind::FocusLost, "focus_lost"},
     {Kind::AdClose, "ad_close"},
-    {Kind::ConsentClose, "consent_close"},
+    {Kind::ConsentAccept, "consent_accept"},
+    {Kind::ConsentDecline, "consent_decline"},
 }};
 
 inline std::string_view NameOf(Kind kind) {

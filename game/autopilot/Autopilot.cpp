@@ -72,7 +72,7 @@ bool Autopilot::CloseAds() {
     if (!ads) return false;
     AdOverlay overlay = ads->overlay();
     if (overlay.consentForm) {
-        InputSystem::InjectConsentClose();
+        InputSystem::InjectConsentAnswer(false);  // test sessions share nothing personal
         return true;
     }
     if (!overlay.fullScreen) return false;

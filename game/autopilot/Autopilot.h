@@ -2,7 +2,8 @@
 // A built-in player. Before each frame it looks at the game as a player would and feeds the
 // engine's input the same gestures a finger makes: taps on the screens' buttons where they
 // are drawn, and during a run one long horizontal drag that steers the runner toward a point
-// ahead on the level's racing line. Ads are closed once their close button shows.
+// ahead on the level's racing line. Ads are closed once their close button shows, and the
+// ads' consent form is declined.
 #include "engine/math/Math.h"
 
 #include <cstddef>
