@@ -1,6 +1,7 @@
 #include "DesktopPlayer.h"
 #include "DeveloperKeys.h"
 #include "ProgramStart.h"
+#include "SessionDriver.h"
 
 #include "engine/content/Template.h"
 #include "engine/core/Clock.h"
@@ -52,6 +53,13 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
         engine.Quit();
         return 1;
     }
+    SessionDriver session;
+    if (!session.Open(o, error)) {
+        std::cerr << "wisprun: " << error << "\n";
+        engine.Quit();
+        return 1;
+    }
+    session.StartLevel(o);
 
     const bool screenshot = !o.screenshot.empty();
     std::optional<int> frameLimit = o.frames;
@@ -64,14 +72,17 @@ std::optional<int> DesktopPlayer::Run(const Options& o) {
     while (!frameLimit || frames < *frameLimit) {
         double begin = clock.Now();
         if (o.seconds && begin - startedAt >= *o.seconds) break;
+        if (session.done()) break;
         if (!pump.Pump(engine)) break;
         if (pump.offScreen() && !screenshot) {  // nothing to show: wait for the window to come back
             stats.Pause();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        session.BeforeFrame();
         engine.RunFrame();
-        DeveloperKeys::Handle();
+        session.AfterFrame();
+        DeveloperKeys::Handle(o.dev);
         ++frames;
         if (screenshot && frames == *frameLimit) {
             int w = 0, h = 0;

@@ -16,10 +16,11 @@ namespace {
 bool g_musicOn = false;
 }
 
-void DeveloperKeys::Handle() {
+void DeveloperKeys::Handle(bool developerBuild) {
     KSManager* hub = KSManager::instance.Get();
     if (!hub) return;
     if (Input::GetKeyDown(Key::F2) && !SettingsWindow::Open()) Log::Warning("The settings window cannot open");
+    if (!developerBuild) return;
     if (Input::GetKeyDown(Key::F5) && hub->soundManager) {
         g_musicOn = !g_musicOn;
         if (g_musicOn)

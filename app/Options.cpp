@@ -38,8 +38,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.dev = true;
         else if (a == "--check-content")
             o.checkContent = true;
-        else if (a == "--autopilot")
+        else if (a == "--autopilot") {
             o.autopilot = true;
+            if (i + 1 < args.size() && (args[i + 1] == "idle" || args[i + 1] == "steer"))
+                o.autopilotIdle = args[++i] == "idle";
+        } else if (a == "--take-offers")
+            o.takeSpecialOffers = true;
         else if (a == "--version")
             o.version = true;
         else if (a == "--help" || a == "-h")
@@ -62,6 +66,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.screenshot)) return false;
         } else if (a == "--trace") {
             if (!value(o.trace)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--level" || a == "--special" || a == "--levels") {
+            int n = 0;
+            if (!value(v)) return false;
+            const int lowest = a == "--special" ? 0 : 1;
+            if (!ParseNumber(v, n) || n < lowest) {
+                error = a + " takes a whole number from " + std::to_string(lowest) + ", not '" + v + "'";
+                return false;
+            }
+            (a == "--level" ? o.level : a == "--special" ? o.special : o.levels) = n;
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v)) return false;
@@ -92,10 +109,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         }
     }
+    if (!o.record.empty() && o.record == o.replay) {
+        error = "--record and --replay need different files";
+        return false;
+    }
+    if (!o.replay.empty()) o.headless = true;
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window: it cannot be used with --headless";
         return false;
     }
+    if (o.autopilot && o.headless && !o.levels && !o.frames && !o.seconds) o.levels = 3;
     return true;
 }
 
@@ -106,12 +129,19 @@ Wisp Run: steer a ghost down the track, possess heroes at portals, beat two riva
 
 Options:
   --headless          run without a window on a virtual clock (also when no display is found)
-  --autopilot         let the built-in player steer (headless runs)
+  --autopilot [idle]  let the built-in player tap the buttons and steer along the racing line;
+                      idle: tap the same buttons but never steer
+  --take-offers       the autopilot plays the special levels the win screen offers
+  --level N           start on level N (writes the level counter)
+  --special ID        start on the special map ID
+  --levels N          quit after N levels (an autopilot without --frames or --seconds plays 3)
+  --record FILE       write the player's inputs to FILE with their frame numbers
+  --replay FILE       play the inputs of FILE instead of the player (headless, to its last frame)
   --frames N          run N frames, then quit
   --seconds S         run S virtual seconds, then quit (headless)
   --seed N            seed every random draw of the run
   --data-dir DIR      keep preferences and logs in DIR (also $WISPRUN_DATA_DIR)
-  --dev               test build: debug screens and test ads
+  --dev               test build: debug screens, test ads, developer keys F5 to F7
   --api-base URL      post analytics to the publisher API at URL (also $WISPRUN_API_BASE);
                       without one, session documents are kept unsent
   --screenshot FILE   render the frames given with --frames and write a PNG

@@ -14,6 +14,13 @@ struct Options {
     bool dev = false;
     bool checkContent = false;
     bool autopilot = false;
+    bool autopilotIdle = false;       // --autopilot idle: taps the buttons, never steers
+    bool takeSpecialOffers = false;   // the autopilot plays the special levels it is offered
+    std::optional<int> level;         // level counter to start on
+    std::optional<int> special;       // special map id to start on
+    std::optional<int> levels;        // stop after this many levels
+    std::string record;               // the player's inputs are written here
+    std::string replay;               // inputs are read from here instead of the player
     bool version = false;
     bool help = false;
     std::string scene = "Scenes/Game";

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/prefs/Preferences.h"
+#include "game/trace/KitEventTrace.h"
 #include "kit/core/KSConfig.h"
 #include "kit/core/KSManager.h"
 
@@ -28,6 +29,7 @@ bool StartKitAndFirstScene(const Options& o) {
             << "cannot start the publisher kit: its hub template \"KSManager\" is broken (see the errors above)\n";
         return false;
     }
+    KitEventTrace::Attach(*KSManager::instance);
     if (!SceneManager::LoadScene(o.scene)) {
         std::cerr << "cannot load the scene '" << o.scene << "'\n";
         return false;

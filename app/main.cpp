@@ -2,14 +2,17 @@
 #include "DesktopPlayer.h"
 #include "Options.h"
 #include "ProgramStart.h"
+#include "SessionDriver.h"
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/desktop/PhoneScreen.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
 #include "game/run/Trace.h"
 
 #include <chrono>
@@ -40,19 +43,38 @@ size_t CountEntities(const std::vector<Entity*>& entities) {
 int RunHeadless(const Options& o) {
     Engine engine;
     InstallProgramServices(engine, o);
+    // The phone a window would show: the UI lays out and the pointer moves on its pixels.
+    Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
     if (!StartKitAndFirstScene(o)) {
         engine.Quit();
         return 1;
     }
-    int frames = o.frames.value_or(0);
+    // After the engine, so the recording ends (and is closed) before the engine goes.
+    SessionDriver session;
+    std::string error;
+    if (!session.Open(o, error)) {
+        std::cerr << "wisprun: " << error << "\n";
+        engine.Quit();
+        return 1;
+    }
+    session.StartLevel(o);
+    std::optional<int> frames = o.frames;
     if (o.seconds) frames = int(*o.seconds * 60.0 + 0.5);
-    if (!o.frames && !o.seconds) frames = 600;
+    if (!frames && !o.levels && o.replay.empty()) frames = 600;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.0 / 60.0);
+    int ran = 0;
+    while ((!frames || ran < *frames) && !session.done() && !engine.quitRequested()) {
+        session.BeforeFrame();
+        engine.Step(1.0 / 60.0);
+        session.AfterFrame();
+        ++ran;
+    }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double gameTime = engine.time().unscaledTime;
     std::cout << "scene " << SceneManager::ActiveSceneName() << ": " << CountEntities(engine.roots()) << " entities, "
-              << frames << " frames, " << engine.time().time << " s of game time, " << wall * 1000.0 << " ms wall ("
-              << (frames ? wall * 1e6 / frames : 0) << " us per frame)\n";
+              << ran << " frames, " << gameTime << " s of game time, " << wall * 1000.0 << " ms wall ("
+              << (ran ? wall * 1e6 / ran : 0) << " us per frame, " << (wall > 0 ? gameTime / wall : 0)
+              << " x real time)\n";
     engine.Quit();
     return 0;
 }

@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev ca-certificates libpugixml-dev
   fonts-dejavu-core
-  xvfb xauth python3
+  xvfb xauth xdotool python3
 )
 
 missing=()

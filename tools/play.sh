@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the game: a window when there is a display,
-# otherwise a headless run that plays a level with the autopilot and reports what happened.
+# otherwise a headless run where the autopilot plays a few levels and prints a line per level.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -9,5 +9,5 @@ cmake --build build/release -j "$(nproc)" --target wisprun
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/wisprun "$@"
 else
-  exec build/release/app/wisprun --headless --autopilot "$@"
+  exec build/release/app/wisprun --headless --autopilot --levels 5 "$@"
 fi

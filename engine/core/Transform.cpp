@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace wisp {
@@ -23,9 +24,17 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+    // The cached matrix holds while nothing on the way to the root changed since it was made:
+    // change stamps only rise, so the newest one along the chain tells.
+    uint64_t newest = _changeStamp;
+    for (Transform* t = parent(); t; t = t->parent()) newest = std::max(newest, t->_changeStamp);
+    if (_worldCached && newest == _worldStamp) return _world;
     Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
     Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    _world = p ? p->localToWorldMatrix() * local : local;
+    _worldStamp = newest;
+    _worldCached = true;
+    return _world;
 }
 
 Vec3 Transform::position() const {

@@ -72,6 +72,10 @@ private:
     uint32_t _version = 0;
     uint64_t _changeStamp = 0;
     uint64_t _subtreeChangeStamp = 0;
+    // localToWorldMatrix as last computed, and the newest change stamp on the chain it saw.
+    mutable Mat4 _world{1};
+    mutable uint64_t _worldStamp = 0;
+    mutable bool _worldCached = false;
 };
 
 } // namespace wisp

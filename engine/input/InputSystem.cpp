@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/sdk/LocalAdNetwork.h"
 
 namespace wisp {
 namespace {
@@ -29,6 +30,23 @@ void InputSystem::InjectPointerDown(float x, float y) { Get().Queue(PointerEvent
 void InputSystem::InjectPointerMove(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Move, {x, y}}); }
 void InputSystem::InjectPointerUp(float x, float y) { Get().Queue(PointerEvent{PointerEvent::Up, {x, y}}); }
 void InputSystem::InjectFocusLost() { Get().Queue(FocusLostEvent{}); }
+void InputSystem::InjectAdClose() { Get().Queue(OverlayEvent{RawInput::Kind::AdClose}); }
+void InputSystem::InjectConsentAnswer(bool accept) {
+    Get().Queue(OverlayEvent{accept ? RawInput::Kind::ConsentAccept : RawInput::Kind::ConsentDecline});
+}
+void InputSystem::Inject(const RawInput& input) {
+    switch (input.kind) {
+        case RawInput::Kind::KeyDown: InjectKeyDown(input.key); return;
+        case RawInput::Kind::KeyUp: InjectKeyUp(input.key); return;
+        case RawInput::Kind::PointerDown: InjectPointerDown(input.position.x, input.position.y); return;
+        case RawInput::Kind::PointerMove: InjectPointerMove(input.position.x, input.position.y); return;
+        case RawInput::Kind::PointerUp: InjectPointerUp(input.position.x, input.position.y); return;
+        case RawInput::Kind::FocusLost: InjectFocusLost(); return;
+        case RawInput::Kind::AdClose: InjectAdClose(); return;
+        case RawInput::Kind::ConsentAccept: InjectConsentAnswer(true); return;
+        case RawInput::Kind::ConsentDecline: InjectConsentAnswer(false); return;
+    }
+}
 void InputSystem::InjectClick(float x, float y) {
     InjectPointerDown(x, y);
     InjectPointerUp(x, y);
@@ -49,8 +67,32 @@ void InputSystem::SampleInput() {
     // Events injected while these are applied (by listeners) wait for the next frame.
     std::vector<RawEvent> events;
     events.swap(_queue);
-    for (const RawEvent& e : events) std::visit([this](const auto& ev) { Apply(ev); }, e);
+    const bool observed = applied.Count() > 0;
+    for (const RawEvent& e : events) {
+        if (observed) Report(e);
+        std::visit([this](const auto& ev) { Apply(ev); }, e);
+    }
     FlushGestureMove();
+}
+
+void InputSystem::Report(const RawEvent& event) {
+    RawInput input;
+    if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        input.kind = key->down ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+        input.key = key->key;
+    } else if (const auto* pointer = std::get_if<PointerEvent>(&event)) {
+        input.kind = pointer->kind == PointerEvent::Down ? RawInput::Kind::PointerDown
+                     : pointer->kind == PointerEvent::Up ? RawInput::Kind::PointerUp
+                                                         : RawInput::Kind::PointerMove;
+        input.position = pointer->position;
+    } else if (std::holds_alternative<FocusLostEvent>(event)) {
+        input.kind = RawInput::Kind::FocusLost;
+    } else if (const auto* overlay = std::get_if<OverlayEvent>(&event)) {
+        input.kind = overlay->kind;
+    } else {
+        return;  // typed text
+    }
+    applied.Invoke(input);
 }
 
 void InputSystem::Apply(const KeyEvent& e) {
@@ -134,6 +176,15 @@ void InputSystem::Apply(const FocusLostEvent&) {
         }
     }
     if (KeyboardVisible()) _keyboard->LoseFocus();
+}
+
+void InputSystem::Apply(const OverlayEvent& e) {
+    auto* ads = dynamic_cast<LocalAdNetwork*>(&AdNetwork::Get());
+    if (!ads) return;
+    if (e.kind == RawInput::Kind::AdClose)
+        ads->TapClose();
+    else
+        ads->AnswerConsentForm(e.kind == RawInput::Kind::ConsentAccept);
 }
 
 void InputSystem::FlushGestureMove() {

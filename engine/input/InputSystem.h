@@ -9,6 +9,7 @@
 // declines, to the gesture hub. While an on-screen keyboard is visible it takes the keys and
 // text, and pointer presses reach neither the UI nor the gestures.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/input/GestureHub.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
@@ -27,7 +28,19 @@ public:
     // The input system of the running engine, added on first use.
     static InputSystem& Get();
 
+    // One event of the feed, as recorders see it and replays give it back (typed text aside).
+    // AdClose and the consent answers are the player's taps on the local ad network's
+    // full-screen ad and consent form, which lie over the game and never reach it.
+    struct RawInput {
+        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, AdClose, ConsentAccept,
+                          ConsentDecline };
+        Kind kind = Kind::PointerMove;
+        Key key = Key::None;
+        Vec2 position{0};
+    };
+
     // Platform feed.
+    static void Inject(const RawInput& input);
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
     static void InjectText(const std::string& utf8);
@@ -38,6 +51,12 @@ public:
     static void InjectFocusLost();
     // A press and release at one point, within one frame.
     static void InjectClick(float x, float y);
+    // The close button of the local ad network's full-screen ad; an answer on its consent form.
+    static void InjectAdClose();
+    static void InjectConsentAnswer(bool accept);
+
+    // Raised for each event of the feed as the input phase applies it, in order.
+    Event<const RawInput&> applied;
 
     const InputState& state() const { return _state; }
     GestureHub& gestures() { return _gestures; }
@@ -67,13 +86,18 @@ private:
         Vec2 position;
     };
     struct FocusLostEvent {};
-    using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent>;
+    struct OverlayEvent {
+        RawInput::Kind kind;  // AdClose, ConsentAccept or ConsentDecline
+    };
+    using RawEvent = std::variant<KeyEvent, TextEvent, PointerEvent, FocusLostEvent, OverlayEvent>;
 
     void Queue(RawEvent event) { _queue.push_back(std::move(event)); }
+    void Report(const RawEvent& event);
     void Apply(const KeyEvent& e);
     void Apply(const TextEvent& e);
     void Apply(const PointerEvent& e);
     void Apply(const FocusLostEvent& e);
+    void Apply(const OverlayEvent& e);
     void FlushGestureMove();
     bool KeyboardVisible() const { return _keyboard && _keyboard->active(); }
 

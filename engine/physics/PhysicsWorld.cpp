@@ -100,6 +100,7 @@ void PhysicsWorld::ApplySettings(const nlohmann::json& settings, const std::stri
 void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     c._world = this;
+    ++_physicalEntities[&c.entity()];
     c._index = int(_colliders.size());
     _colliders.push_back(&c);
     MarkDirty(c);
@@ -133,11 +134,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     c._shape.reset();
     c._retiredInStep = _stepCount;
     c._world = nullptr;
+    Forget(c.entity());
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
     if (b._world) return;
     b._world = this;
+    ++_physicalEntities[&b.entity()];
     b._index = int(_bodies.size());
     _bodies.push_back(&b);
     MarkDirty(b);
@@ -183,6 +186,12 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     _bodies.pop_back();
     b._index = -1;
     b._world = nullptr;
+    Forget(b.entity());
+}
+
+void PhysicsWorld::Forget(const Entity& e) {
+    auto it = _physicalEntities.find(&e);
+    if (it != _physicalEntities.end() && --it->second <= 0) _physicalEntities.erase(it);
 }
 
 // ---- building Bullet objects ------------------------------------------------
@@ -411,7 +420,7 @@ void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
     const Transform& t = e.transform();
     moved = moved || t.changeStamp() > _syncedStamp;
     if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy()) return;
-    if (moved)
+    if (moved && _physicalEntities.count(&e))
         for (const auto& component : e.components()) {
             if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
                 SyncBody(*body);
@@ -603,10 +612,15 @@ Vec3 PhysicsWorld::SweptMove(const RigidBody& b, const btTransform& pose, Vec3 d
 
 bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction,
                          Vec3& normal) {
+    // Surfaces whose normal rises at least this much are floors (45 degrees or flatter).
+    static constexpr float kFloorNormalY = 0.7f;
+    // How close a floor counts as already touched, in world units.
+    static constexpr float kRestingDepth = 0.001f;
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const CollisionMatrix* matrix;
         const RigidBody* self;
         int layer;
+        float resting = 0;  // hit fractions this small are contacts the body starts in
         Vec3 normal{0};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (!(uint32_t(proxy->m_collisionFilterGroup) & matrix->Row(layer))) return false;
@@ -623,19 +637,26 @@ bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            Vec3 hitNormal = math::Normalized(bt::ToGlm(n));
+            // The floor the body already rests on (sunk a hair into it, as resting contacts
+            // are) does not hold a move back: where two ground boxes meet it would give two
+            // floors at once and stop the body dead. Sinking deeper is the solver's business.
+            if (r.m_hitFraction <= resting && hitNormal.y >= kFloorNormalY) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
-            normal = math::Normalized(bt::ToGlm(n));
+            normal = hitNormal;
             return r.m_hitFraction;
         }
     };
     fraction = 1;
     bool hit = false;
+    const float length = glm::length(delta);
     for (const Collider* c : b._solids) {
         if (!c->_shape->isConvex()) continue;
         Callback cb;
         cb.matrix = &_matrix;
         cb.self = &b;
         cb.layer = c->_layer;
+        cb.resting = length > 0 ? kRestingDepth / length : 0;
         btTransform from = pose * c->_local;
         btTransform to(from.getBasis(), from.getOrigin() + bt::ToBt(delta));
         _world->convexSweepTest(static_cast<const btConvexShape*>(c->_shape.get()), from, to, cb);

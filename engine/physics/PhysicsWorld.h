@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class btBroadphaseInterface;
@@ -122,6 +123,7 @@ private:
     // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
     // along what it meets.
     Vec3 SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta);
+    void Forget(const Entity& e);
     bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
     // Where the shape of a collider is in the Bullet world.
@@ -149,6 +151,9 @@ private:
 
     std::vector<Collider*> _colliders;  // registered
     std::vector<RigidBody*> _bodies;    // registered
+    // Entities holding registered bodies or colliders, with how many: the only ones whose
+    // moves the world mirrors, so the rest are passed over without looking at their components.
+    std::unordered_map<const Entity*, int> _physicalEntities;
     Engine* _engine = nullptr;          // whose scene the world mirrors
     uint64_t _syncedStamp = 0;          // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;

@@ -46,6 +46,12 @@ public:
     // Re-applies the banner background.
     void SetBannerTransparencyOverride(BooleanOverride value);
 
+    // Observers of the ads' course, for the game's event trace (the hub tells when an ad shows):
+    // a full-screen request answered (shown or not), and an accepted request completed
+    // (rewarded ads: whether the reward was earned) just before its caller's callback runs.
+    wisp::Event<wisp::AdFormat, bool> requestAnswered;
+    wisp::Event<wisp::AdFormat, bool> requestCompleted;
+
     // Game code skips its per-frame work while this is true.
     bool IsInterstitialOrRewardedVisible() const { return _rewardedVisible || _interstitialVisible; }
     void TimeScaleOff();

@@ -35,9 +35,11 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delay, boo
     if (_interstitialPending || !IsInterstitialAdReady(ignoreDelay)) {
         Log::Info("[Vantor - Ads] Interstitial not shown: " + InterstitialNotShownReason(ignoreDelay));
         _canDisplayInterstitial = true;
+        requestAnswered.Invoke(AdFormat::Interstitial, false);
         if (action) action();
         return false;
     }
+    requestAnswered.Invoke(AdFormat::Interstitial, true);
     SetActive(iInterstitial, delay >= 0);
     PauseMusic();
     _aInterstitial = std::move(action);
@@ -83,6 +85,7 @@ void AdsManager::CompleteInterstitial() {
     _interstitialPending = false;
     std::function<void()> action = std::move(_aInterstitial);
     _aInterstitial = nullptr;
+    requestCompleted.Invoke(AdFormat::Interstitial, false);
     if (action) RunEndCallback("interstitial", action);
 }
 

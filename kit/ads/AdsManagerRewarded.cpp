@@ -19,9 +19,11 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
                   (_rewardedPending     ? "an earlier request is still waiting for its ad"
                    : !_isEnableRewarded ? "rewarded ads are not set up"
                                         : "no ad is loaded"));
+        requestAnswered.Invoke(AdFormat::Rewarded, false);
         if (action) action(false);
         return false;
     }
+    requestAnswered.Invoke(AdFormat::Rewarded, true);
     _aRewarded = std::move(action);
     _rewardedPending = true;
     PauseMusic();
@@ -64,6 +66,7 @@ void AdsManager::CompleteRewarded(bool rewarded) {
     _rewardedPending = false;
     std::function<void(bool)> action = std::move(_aRewarded);
     _aRewarded = nullptr;
+    requestCompleted.Invoke(AdFormat::Rewarded, rewarded);
     if (action) RunEndCallback("rewarded", [&] { action(rewarded); });
 }
 

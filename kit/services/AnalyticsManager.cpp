@@ -122,6 +122,7 @@ void AnalyticsManager::SendOutbox() {
     if (!requests) return;
     for (const SessionOutbox::Entry& entry : SessionOutbox::Entries()) {
         if (!_sending.insert(entry.key).second) continue;
+        sessionPosting.Invoke();
         // Watched where it ends rather than in a later frame: an answer that comes during the
         // quit grace still takes the document out, so the next launch does not send it again.
         requests->SendPost(GetUrlEmpty("session"), entry.document)

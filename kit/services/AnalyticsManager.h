@@ -6,6 +6,7 @@
 // sent again at the next session start and after every accepted one; while no API base is set,
 // every document waits there.
 #include "engine/content/Reflection.h"
+#include "engine/core/Event.h"
 #include "engine/sdk/AdTypes.h"
 #include "kit/core/BaseManager.h"
 #include "kit/services/AnalyticsData.h"
@@ -72,6 +73,9 @@ public:
 
     // Sends every waiting document that is not already on its way.
     void SendOutbox();
+    // Raised as each session document is handed to the requests (an observer for the game's
+    // event trace).
+    wisp::Event<> sessionPosting;
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,5 @@
 // wisprun --screenshot: the program opens its window, draws, writes the PNG and ends.
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 
 #include "engine/desktop/PhoneScreen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A 540 x 1170 window (half a phone screen) on the test display, a headless engine on a virtual
 // clock drawing into it, and pixel reads of the frame just drawn.
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 
 #include "engine/core/Engine.h"
 #include "engine/desktop/DesktopRenderSystem.h"

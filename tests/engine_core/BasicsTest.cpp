@@ -4,6 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +179,25 @@ TEST(MathTest, Conventions) {
     EXPECT_NEAR((look * math::Forward()).x, 1, 1e-5);
     EXPECT_NEAR(math::Angle(math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 30), math::Identity()), 30,
                 1e-3);
+}
+
+TEST(TransformTest, WorldPlacementFollowsEveryChangeAlongTheChain) {
+    Engine engine;
+    Entity* root = Entity::Create("Root");
+    Entity* middle = Entity::Create("Middle", root);
+    Entity* leaf = Entity::Create("Leaf", middle);
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(leaf->transform().position(), Vec3(0, 0, 1));
+    root->transform().SetLocalPosition({5, 0, 0});  // two levels up, after the leaf was read
+    EXPECT_EQ(leaf->transform().position(), Vec3(5, 0, 1));
+    middle->transform().SetLocalScale(Vec3(2));
+    EXPECT_EQ(leaf->transform().position(), Vec3(5, 0, 2));
+    Entity* other = Entity::Create("Other");
+    other->transform().SetLocalPosition({0, 3, 0});
+    middle->SetParent(other, false);  // a new chain with older stamps of its own
+    EXPECT_EQ(leaf->transform().position(), Vec3(0, 3, 2));
+    other->transform().SetLocalRotation(math::AngleAxis(90, math::Up()));
+    Vec3 turned = leaf->transform().position();
+    EXPECT_NEAR(turned.x, 2, 1e-5f);
+    EXPECT_NEAR(turned.z, 0, 1e-5f);
 }

@@ -84,5 +84,33 @@ TEST_F(Movement, CodeMovesOfTheTransformReachTheBody) {
     EXPECT_NEAR(glm::length(Body(runner).velocity()), 5.0f, 1e-3f);
 }
 
+TEST_F(Movement, DynamicSphereRunsOnAcrossTheSeamsOfGroundBoxes) {
+    // Ground as track builders make curves: short boxes whose tops meet at y = 0, each turned a
+    // little against its neighbours and overlapping them at the seams.
+    for (int i = 0; i < 60; ++i) {
+        Entity* box = Box("Ground" + std::to_string(i), {0, -0.25f, float(i)}, {5, 0.5f, 1.1f});
+        box->transform().SetRotation(math::AngleAxis(i % 2 ? 3.0f : -3.0f, math::Up()));
+    }
+    for (float lane : {-1.5f, -0.4f, 0.0f, 0.7f, 1.6f}) {
+        Entity* runner = Entity::Create("Runner");
+        runner->transform().SetPosition({lane, 0, 0});
+        runner->AddComponent<RigidBody>()->SetConstraints(FreezeRotation);
+        auto* sphere = runner->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.2f);
+        sphere->SetCenter({0, 0.2f, 0});
+        Steps(10);  // settles into its resting contact with the ground
+        int stalled = 0;
+        for (int i = 0; i < 1000 && Position(runner).z < 55; ++i) {
+            float z = Position(runner).z;
+            Body(runner).MovePosition(Body(runner).position() + Vec3(0, 0, 0.06f));
+            Steps(1);
+            stalled += Position(runner).z - z < 0.03f;
+        }
+        EXPECT_EQ(stalled, 0) << "lane " << lane;
+        EXPECT_GT(Position(runner).z, 55) << "lane " << lane;
+        DestroyImmediate(runner);
+    }
+}
+
 } // namespace
 } // namespace physics_test

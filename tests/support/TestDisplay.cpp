@@ -1,4 +1,4 @@
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

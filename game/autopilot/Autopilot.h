@@ -1,0 +1,61 @@
+#pragma once
+// A built-in player. Before each frame it looks at the game as a player would and feeds the
+// engine's input the same gestures a finger makes: taps on the screens' buttons where they
+// are drawn, and during a run one long horizontal drag that steers the runner toward a point
+// ahead on the level's racing line. Ads are closed once their close button shows, and the
+// ads' consent form is declined.
+#include "engine/math/Math.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace wisp {
+class Button;
+}
+class Character;
+class RacingLine;
+
+class Autopilot {
+public:
+    enum class Mode {
+        Steer,  // plays to win
+        Idle,   // taps the same buttons but never steers
+    };
+    // Distance along the racing line to the point steered at, world units.
+    static constexpr float LOOK_AHEAD = 1.6f;
+    // Largest turn asked of one frame's drag, degrees.
+    static constexpr float MAX_TURN_PER_FRAME = 12.0f;
+    // Frames between two taps, so one press is handled before the next.
+    static constexpr int TAP_COOLDOWN = 12;
+    // Frames between two looks at the ads on screen, as a player's reaction time.
+    static constexpr int AD_LOOK_INTERVAL = 6;
+
+    explicit Autopilot(Mode mode = Mode::Steer) : _mode(mode) {}
+
+    // Accept the special level offer on the win screen (otherwise decline it).
+    bool takeSpecialOffers = false;
+
+    // Injects this coming frame's input; call before each frame.
+    void BeforeFrame();
+
+    Mode mode() const { return _mode; }
+
+private:
+    bool CloseAds();
+    void TapButtons();
+    bool Tap(const wisp::Button* button);
+    void Steer(Character& runner, const RacingLine& line);
+    void Release();
+
+    Mode _mode;
+    int _cooldown = 0;
+    int _frame = 0;
+    bool _adOnScreen = false;
+    bool _dragging = false;
+    wisp::Vec2 _pointer{0};
+    // The racing line in world points, taken when a new line shows up, and the index of the
+    // point the runner last passed.
+    const RacingLine* _line = nullptr;
+    std::vector<wisp::Vec3> _points;
+    size_t _progress = 0;
+};
