@@ -45,6 +45,8 @@ float Character::AiSpeedMultiplier(int difficulty) {
 
 RigidBody* Character::rigidBody() const { return _rbCharacter.Get(); }
 
+CharacterAnimator* Character::baseAnimator() const { return _baseAnimator.Get(); }
+
 void Character::Init() {
     KSBehaviour::Awake();
     _canTakePortal = true;

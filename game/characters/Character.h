@@ -102,6 +102,7 @@ public:
     wisp::Quat PendingRotation() const;
     wisp::RigidBody* rigidBody() const;
     float baseSpeed() const { return _baseSpeed; }
+    CharacterAnimator* baseAnimator() const;
 
     // Contacts by the other collider's tag; a "Death" zone leaves the runner behind and loses
     // the player's run.
