@@ -103,7 +103,7 @@ TEST_F(PossessionTest, HeroSpeedsTakeThePlayerAndTheRivalMultipliers) {
     };
     for (Case c : {Case{1, 1.0f}, Case{2, 1.3f}}) {
         SCOPED_TRACE(c.difficulty);
-        Start([&] { KSBehaviour::DATAMANAGER->SetDifficulty(c.difficulty); });
+        Start();
         KSBehaviour::DATAMANAGER->SetDifficulty(c.difficulty);
         Play();
         for (Character* r : {&runner(), &rival(1)}) {
