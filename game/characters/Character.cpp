@@ -2,15 +2,19 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Layers.h"
+#include "engine/log/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/animation/Animator.h"
 #include "game/animation/CharacterAnimator.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/characters/Portal.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/DifficultyManager.h"
 #include "game/run/Cam.h"
@@ -40,6 +44,8 @@ float Character::AiSpeedMultiplier(int difficulty) {
 }
 
 RigidBody* Character::rigidBody() const { return _rbCharacter.Get(); }
+
+CharacterAnimator* Character::baseAnimator() const { return _baseAnimator.Get(); }
 
 void Character::Init() {
     KSBehaviour::Awake();
@@ -162,6 +168,7 @@ void Character::Game_onStateChanged(States state) {
 }
 
 void Character::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("Portal")) OnPortalCollidion(other);
     if (!other.CompareTag("Death") || (hero && hero->kinematic)) return;
     Trace::Event("fall", {{"runner", entity().name()}, {"player", _isPlayer}, {"state", StateName(GAME->state())}});
     entity().SetParent(&GAME->trash->entity());
@@ -171,17 +178,163 @@ void Character::OnTriggerEnter(Collider& other) {
         KSMANAGER->soundManager->PlayEffect("Lose", 1, "", 0.03f);
 }
 
+void Character::InvokeForThisForm(float delay, std::function<void()> action) {
+    const int form = _form;
+    InvokeCallback(delay, [this, form, action = std::move(action)] {
+        if (_form == form) action();
+    });
+}
+
+void Character::OnPortalCollidion(Collider& other) {
+    if (_isPlayer && KSMANAGER) {
+        if (KSMANAGER->soundManager) KSMANAGER->soundManager->PlayEffect("Possess", 1, "", 0.03f);
+        if (KSMANAGER->vibrationManager) KSMANAGER->vibrationManager->LightImpact(0.03f, "");
+    }
+    if (!_canTakePortal) return;
+    Portal* portal = other.GetComponent<Portal>();
+    if (!portal) return;
+    if (portal->type == _recentPortal) {
+        UpgradeHero();
+        return;
+    }
+    LockPortal(portal->type);
+    SetHero(portal->type);
+}
+
+void Character::LockPortal(HeroType heroType) {
+    _recentPortal = heroType;
+    _canTakePortal = false;
+    InvokeCallback(2.0f, [this] { _canTakePortal = true; });
+}
+
+void Character::UpgradeHero() {
+    if (hero && !hero->isUpgrade()) hero->Upgrade();
+}
+
+void Character::SetHero(HeroType heroType) {
+    const int i = int(heroType);
+    const std::vector<std::shared_ptr<Template>>& models = PLAYER->character->Heroes;
+    if (i < 0 || i >= kHeroCount || size_t(i) >= models.size() || !models[size_t(i)]) {
+        Log::Error("Character " + entity().name() + ": no hero model for " + HeroName(heroType));
+        return;
+    }
+    if (hasHero && hero) {
+        if (auto* body = hero->GetComponentInChildren<SkinnedMeshRenderer>()) body->SetEnabled(false);
+        hero->entity().SetParent(nullptr);
+    }
+    InstantiateHero(*models[size_t(i)], SIZES[size_t(i)]);
+    if (_isPlayer) CAM->SetCamera(heroType, false, SpecialState::None);
+}
+
+void Character::InstantiateHero(const Template& heroGM, float scale) {
+    Entity* model = Instantiate(heroGM, &entity(), transform().position(), Quat(1, 0, 0, 0));
+    Hero* newHero = model->GetComponent<Hero>();
+    if (!newHero) {
+        Log::Error("Character " + entity().name() + ": hero model " + model->name() + " has no Hero");
+        Destroy(model);
+        return;
+    }
+    model->transform().SetLocalScale(Vec3(isGiant ? scale * 1.5f : scale));
+    GhostToHero(*newHero);
+}
+
+void Character::GhostToHero(Hero& newHero) {
+    Ref<Hero> oldHero = hero;
+    if (oldHero) {
+        transform().SetPosition(newHero.transform().position());
+        oldHero->entity().SetParent(&GAME->trash->entity());
+    }
+    ++_form;
+    hero = &newHero;
+    if (hero->shield) hero->shield->entity().SetActive(hasShield);
+    animator = hero->animator;
+    characterSpeed = hero->speed * (_isPlayer ? PLAYER_SPEED_MULTIPLIER : AiSpeedMultiplier(StoredDifficulty()));
+    _isMoving = false;
+    ghostRenderer->SetEnabled(false);
+    _rbCharacter->SetConstraints(FreezeRotation);
+    SetHeroLayer();
+    SetupIceQueen();
+    SetupSuperMan();
+    Vec3 at = hero->transform().position();
+    transform().SetPosition({at.x, transform().position().y, at.z});
+    hero->transform().SetRotation(transform().rotation());
+    hero->entity().SetParent(&entity());
+    hero->activated = true;
+    hero->heroCollider->SetEnabled(false);
+    Trace::Event("possess", {{"runner", entity().name()},
+                             {"player", _isPlayer},
+                             {"hero", HeroName(hero->heroType)},
+                             {"from", oldHero ? HeroName(oldHero->heroType) : "Ghost"},
+                             {"speed", characterSpeed}});
+    InvokeForThisForm(0, [this, oldHero] {
+        hasHero = true;
+        _isMoving = true;
+        animator->RunAnim();
+        SetupHeroPosition(oldHero.Get());
+    });
+}
+
+void Character::SetupHeroPosition(Hero* oldHero) {
+    RigidBody& rb = *_rbCharacter;
+    if (hero->fly) {
+        rb.SetUseGravity(false);
+        rb.SetKinematic(true);
+        if (!oldHero || !oldHero->fly) Tween::Move(transform(), {0, 0.5f, 0}, 0.5f).SetRelative();
+    } else if (hero->kinematic) {
+        if (oldHero && oldHero->fly) Tween::Move(transform(), {0, -0.5f, 0}, 0.5f).SetRelative();
+        rb.SetKinematic(true);
+    } else {
+        rb.SetUseGravity(true);
+        rb.SetKinematic(false);
+    }
+}
+
+void Character::SetHeroLayer() {
+    bool heavy = hero->heroType == HeroType::Hulk || hero->heroType == HeroType::Thanos;
+    entity().SetLayer(heavy ? Layers::NameToLayer("Hulk") : Layers::kDefault);
+}
+
+void Character::SetupIceQueen() {
+    if (hero->heroType == HeroType::IceQueen || hero->heroType == HeroType::SilverSurfer)
+        _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+}
+
+void Character::SetupSuperMan() {
+    if (hero->heroType != HeroType::SuperMan) return;
+    characterSpeed *= 1.5f;
+    InvokeForThisForm(2.0f, [this] { ResetSpeed(); });
+}
+
+void Character::Land() {
+    if (!hero) return;
+    hero->fly = false;
+    hero->kinematic = false;
+    if (animator && animator->characterAnimator) animator->characterAnimator->SetBool("Flying", false);
+    _rbCharacter->SetUseGravity(true);
+    _rbCharacter->SetKinematic(false);
+    characterSpeed = hero->specialSpeed;
+}
+
+void Character::ResetSpeed() {
+    if (hero) characterSpeed = hero->speed * PLAYER_SPEED_MULTIPLIER;
+}
+
 void Character::HeroToGhost() {
     if (_isPlayer && KSMANAGER) {
         if (KSMANAGER->soundManager) KSMANAGER->soundManager->PlayEffect("Dispossess", 1, "", 0.03f);
         if (KSMANAGER->vibrationManager) KSMANAGER->vibrationManager->MediumImpact(0.03f, "");
     }
-    InvokeCallback(0.2f, [this] {
+    if (hero) ++_form;
+    InvokeForThisForm(0.2f, [this] {
         _rbCharacter->SetUseGravity(true);
         _rbCharacter->SetKinematic(true);
     });
     _recentPortal = HeroType::Ghost;
     if (hero) {
+        Trace::Event("heroLost", {{"runner", entity().name()},
+                                  {"player", _isPlayer},
+                                  {"hero", HeroName(hero->heroType)},
+                                  {"state", StateName(GAME->state())}});
         entity().SetLayer(Layers::NameToLayer("Ghost"));
         if (hero->fly) {
             _rbCharacter->SetUseGravity(true);
@@ -195,7 +348,7 @@ void Character::HeroToGhost() {
         hero->animator->DieAnim();
         hero->heroCollider->SetEnabled(true);
         hero->entity().SetParent(&GAME->trash->entity());
-        InvokeCallback(1.0f, [this] {
+        InvokeForThisForm(1.0f, [this] {
             _isMoving = true;
             animator->RunAnim();
             ghostRenderer->SetEnabled(true);

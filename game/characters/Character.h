@@ -10,6 +10,7 @@
 #include "game/run/States.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,11 +75,34 @@ public:
     // reset happen.
     void HeroToGhost();
 
+    // Possession. A portal of the last hero taken upgrades it; any other is taken unless the
+    // 2 s lock of the previous one still runs (the player hears and feels every contact).
+    void OnPortalCollidion(wisp::Collider& other);
+    void LockPortal(HeroType heroType);
+    // Possesses `heroType`, leaving a current hero's model hidden where it stands.
+    void SetHero(HeroType heroType);
+    void InstantiateHero(const wisp::Template& heroGM, float scale);
+    void GhostToHero(Hero& newHero);
+    // One frame after a possession: the physics mode of the new form, raising a new flyer 0.5
+    // and lowering a grounded kinematic hero that replaces a flyer by as much.
+    void SetupHeroPosition(Hero* oldHero);
+    void UpgradeHero();
+    void SetHeroLayer();
+    void SetupIceQueen();
+    void SetupSuperMan();
+    // A flying hero lands and runs on at its special speed.
+    void Land();
+    // The hero's speed with the player's multiplier, for any runner; nothing for a ghost.
+    void ResetSpeed();
+    HeroType recentPortal() const { return _recentPortal; }
+    bool canTakePortal() const { return _canTakePortal; }
+
     // The rotation the body will have after the next physics step: a turn or an edge-guard
     // correction made since the last step, else the body's own.
     wisp::Quat PendingRotation() const;
     wisp::RigidBody* rigidBody() const;
     float baseSpeed() const { return _baseSpeed; }
+    CharacterAnimator* baseAnimator() const;
 
     // Contacts by the other collider's tag; a "Death" zone leaves the runner behind and loses
     // the player's run.
@@ -100,6 +124,9 @@ protected:
     HeroType _recentPortal = HeroType::Ghost;
 
 private:
+    // Runs `action` after `delay` only if the runner has not changed form meanwhile, so a late
+    // step of a possession or a loss never acts on a newer form.
+    void InvokeForThisForm(float delay, std::function<void()> action);
     void MoveRotationPending(const wisp::Quat& rotation);
     void SteerTowardTarget();
     void EdgeGuard();
@@ -108,5 +135,7 @@ private:
     bool _isMoving = false;
     bool _listening = false;
     bool _hasPendingRotation = false;
+    // Counts form changes (possessions and hero losses).
+    int _form = 0;
     wisp::Quat _pendingRotation{1, 0, 0, 0};
 };

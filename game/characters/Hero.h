@@ -1,6 +1,7 @@
 #pragma once
 // A hero model's tuning, read by the runner that possesses it: speed, flight and physics mode,
-// protection, and its upgrade look. The hero forms' own operations come with the heroes.
+// protection and its upgrade look; the one-time upgrade a second portal of the same hero gives
+// the player, and the short invincibility of a hero passing through a wall.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
@@ -43,6 +44,22 @@ public:
 
     bool isUpgrade() const { return _isUpgrade; }
 
+    // Upgrades this hero if it is the player's current one: recolour, grow, and by type a
+    // faster run. A rival's hero never upgrades.
+    void Upgrade();
+    void UpgradeSpeed();
+    void UpgradeFireMan();
+    void UpgradeSurfer();
+    // Puts the player's runner 0.2 past the wall along its heading and makes it invincible.
+    void TeleporteBetweenWall(wisp::Transform& wall);
+    // `hero` is invincible until 0.5 s of game time after the latest start.
+    void Invicible(Hero& hero);
+
+    void Start() override;
+
 private:
+    bool IsPlayers() const;
+
     bool _isUpgrade = false;
+    wisp::RoutineHandle _invincibility;
 };

@@ -17,3 +17,6 @@ enum class HeroType : int {
 };
 
 inline constexpr int kHeroCount = 11;
+
+// The hero's name as content and traces spell it; "Ghost" for the ghost and any other value.
+const char* HeroName(HeroType hero);

@@ -7,6 +7,7 @@
 #include "game/animation/CharacterAnimator.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
+#include "game/characters/Portal.h"
 #include "game/run/End.h"
 
 using namespace wisp;
@@ -75,12 +76,24 @@ void Map::Walk(Character& ai, const std::vector<Ref<Transform>>& chain, int& ind
     if (size_t(index) < chain.size()) ai.aiCurrentTarget = chain[size_t(index)];
 }
 
-// Tracks carry no hero portals yet: the conversions only record the bonus.
-void Map::SetThanos(bool mode) { isThanos = mode; }
+void Map::ConvertPortals(void (Portal::*conversion)()) {
+    for (Portal* portal : GetComponentsInChildren<Portal>()) (portal->*conversion)();
+}
 
-void Map::SetFireMan(bool mode) { isFireMan = mode; }
+void Map::SetThanos(bool mode) {
+    isThanos = mode;
+    if (mode) ConvertPortals(&Portal::SetThanos);
+}
 
-void Map::SetSurfer(bool mode) { isSurfer = mode; }
+void Map::SetFireMan(bool mode) {
+    isFireMan = mode;
+    if (mode) ConvertPortals(&Portal::SetFireMan);
+}
+
+void Map::SetSurfer(bool mode) {
+    isSurfer = mode;
+    if (mode) ConvertPortals(&Portal::SetSurfer);
+}
 
 WISP_FIELDS(Map, hasIA, targetA1Parent, targetA2Parent, AI1, AI2, distanceAIToTarget, characterDoNotDie, specialMapType,
             excludedBonus, playerSpawn, playerCharacter, characterAnimator, camAnim, boosts, mapBoundaries)

@@ -15,6 +15,7 @@ class Transform;
 }
 class CharacterAnimator;
 class End;
+class Portal;
 
 class Map : public KSBehaviour {
 public:
@@ -50,7 +51,7 @@ public:
     // Spawns the player's runner and initialises the runners; called right after instantiation.
     void Init();
     void GenerateCharacter();
-    // Portal conversions for the hero bonuses of a run.
+    // Store the run's hero bonuses; with true, the matching portals turn into the bonus hero.
     void SetThanos(bool mode);
     void SetFireMan(bool mode);
     void SetSurfer(bool mode);
@@ -64,6 +65,8 @@ private:
     void StartWalk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int index);
     // Moves a rival on to its next waypoint when it is close enough to the current one.
     void Walk(Character& ai, const std::vector<wisp::Ref<wisp::Transform>>& chain, int& index);
+    // Calls `conversion` on every active portal of the level.
+    void ConvertPortals(void (Portal::*conversion)());
 
     wisp::Ref<End> _end;
 };
