@@ -27,11 +27,11 @@ TEST_F(DifficultyZoneTest, ZoneAfterWinsAndLossesAndTheRivalsItMakes) {
         const char* results;
         int zone;
         int difficulty;
-        float rivalSpeed;
+        float rivalFactor;
     };
-    for (Case c : {Case{"W", 1, 1, 0.05f}, Case{"WW", 2, 2, 0.065f}, Case{"WWW", 3, 2, 0.065f},
-                   Case{"WWL", 0, 1, 0.05f}, Case{"L", -1, 1, 0.05f}, Case{"LL", -2, 0, 0.04f},
-                   Case{"LLW", 0, 1, 0.05f}, Case{"LLL", -3, 0, 0.04f}, Case{"LLLW", 0, 1, 0.05f}}) {
+    for (Case c : {Case{"W", 1, 1, 1.0f}, Case{"WW", 2, 2, 1.3f}, Case{"WWW", 3, 2, 1.3f}, Case{"WWL", 0, 1, 1.0f},
+                   Case{"L", -1, 1, 1.0f}, Case{"LL", -2, 0, 0.8f}, Case{"LLW", 0, 1, 1.0f}, Case{"LLL", -3, 0, 0.8f},
+                   Case{"LLLW", 0, 1, 1.0f}}) {
         SCOPED_TRACE(c.results);
         ReopenPreferences();
         Start();
@@ -41,18 +41,18 @@ TEST_F(DifficultyZoneTest, ZoneAfterWinsAndLossesAndTheRivalsItMakes) {
         // The level just built took the difficulty stored before this Home; the next one runs
         // at the new difficulty.
         Home();
-        EXPECT_NEAR(RivalSpeed(), c.rivalSpeed, 1e-6f);
+        EXPECT_NEAR(RivalSpeed(), RivalTemplateSpeed() * c.rivalFactor, 1e-6f);
         EXPECT_EQ(game().adaptativeZone, c.zone) << "leaving a run with Back keeps the zone";
     }
 }
 
 TEST_F(DifficultyZoneTest, TheStoredDifficultyDrivesTheFirstLevelThenTheZoneTakesOver) {
     Start([] { ks::ADataManager::SetInt(DataManager::DIFFICULTY, 0); });
-    EXPECT_NEAR(RivalSpeed(), 0.04f, 1e-6f);
+    EXPECT_NEAR(RivalSpeed(), RivalTemplateSpeed() * 0.8f, 1e-6f);
     EXPECT_NEAR(runner().characterSpeed, 0.06f, 1e-6f) << "the player's speed ignores the difficulty";
     EXPECT_EQ(KSBehaviour::DATAMANAGER->GetDifficulty(), 1);
     Home();
-    EXPECT_NEAR(RivalSpeed(), 0.05f, 1e-6f);
+    EXPECT_NEAR(RivalSpeed(), RivalTemplateSpeed(), 1e-6f);
 }
 
 TEST_F(DifficultyZoneTest, AStoredDifficultyOutsideTheListReadsAsMedium) {
@@ -60,7 +60,7 @@ TEST_F(DifficultyZoneTest, AStoredDifficultyOutsideTheListReadsAsMedium) {
         SCOPED_TRACE(stored);
         ReopenPreferences();
         Start([stored] { ks::ADataManager::SetInt(DataManager::DIFFICULTY, stored); });
-        EXPECT_NEAR(RivalSpeed(), 0.05f, 1e-6f);
+        EXPECT_NEAR(RivalSpeed(), RivalTemplateSpeed(), 1e-6f);
         EXPECT_FLOAT_EQ(Character::AiSpeedMultiplier(stored), 1.0f);
     }
 }

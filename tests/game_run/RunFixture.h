@@ -66,6 +66,13 @@ protected:
     Map& map() const { return *game().map(); }
     Character& runner() const { return *KSBehaviour::PLAYER->character; }
     Character& rival(int i) const { return i == 1 ? *map().AI1 : *map().AI2; }
+    // The rivals' speed in their template, before the difficulty multiplies it.
+    static float RivalTemplateSpeed() {
+        return wisp::Resources::Load<wisp::Template>("Characters/Rival")
+            ->root()
+            .GetComponent<Character>()
+            ->characterSpeed;
+    }
     int level() const { return KSBehaviour::DATAMANAGER->GetLevel(); }
 
     static float Heading(const Character& c) {

@@ -36,11 +36,11 @@ TEST_F(RunTest, HomeOnTheFirstFrameThenPlayFromTheMenuAndEveryRunnerAdvances) {
     EXPECT_FALSE(game().menuHome->IsDisplayed());
 
     engine->Advance(1.0);
-    // 50 physics steps: the player at 0.05 x 1.2 per step, the rivals at 0.05 (MEDIUM).
+    // 50 physics steps: the player at 0.05 x 1.2 per step, the rivals at their own speed (MEDIUM).
     EXPECT_NEAR(runner().transform().position().z - start.z, 3.0f, 0.15f);
-    EXPECT_NEAR(rival(1).transform().position().z - rivalStart.z, 2.5f, 0.15f);
+    EXPECT_NEAR(rival(1).transform().position().z - rivalStart.z, 50 * RivalTemplateSpeed(), 0.15f);
     EXPECT_NEAR(runner().characterSpeed, 0.06f, 1e-6f);
-    EXPECT_NEAR(rival(2).characterSpeed, 0.05f, 1e-6f);
+    EXPECT_NEAR(rival(2).characterSpeed, RivalTemplateSpeed(), 1e-6f);
 }
 
 TEST_F(RunTest, ADragTurnsTheRunnerOnlyWhilePlayingOrOnTheWinScreen) {
