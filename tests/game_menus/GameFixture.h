@@ -2,7 +2,7 @@
 // The real game scene on a headless phone with the kit and quick local ads (rewarded ads earn
 // after a second; no interstitial fills, so the screens move on at once). Taps screen elements
 // by path under the canvas, wins runs through the in-run skip or at the finish line.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <string>
 
-class GameFixture : public KitUiFixture {
+class GameFixture : public KitFixture {
 protected:
     static constexpr double kRewardSeconds = 1.0;
 
