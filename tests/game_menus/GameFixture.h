@@ -6,7 +6,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/sdk/LocalAdNetwork.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
@@ -25,20 +24,12 @@ protected:
 
     // Starts the program on the game scene and runs until Home is built and ads are loaded.
     void Play() {
-        Launch({}, [this](KSConfig&) {
-            wisp::LocalAdSettings ads;
-            ads.initializationSeconds = 0.1;
-            ads.configuration = {"FR", wisp::ConsentGeography::Other};
-            ads.networks = {{"LocalHouseAds", "house-1"}};
-            for (wisp::AdFormat f : {wisp::AdFormat::Interstitial, wisp::AdFormat::Rewarded, wisp::AdFormat::Banner}) {
-                ads.format(f).loadSeconds = 0.1;
-                ads.format(f).closeAfterSeconds = 0.5;
-            }
-            ads.interstitial.fillRate = 0;
-            ads.rewarded.rewardAfterSeconds = kRewardSeconds;
-            network = &static_cast<wisp::LocalAdNetwork&>(
-                wisp::AdNetwork::Install(std::make_unique<wisp::LocalAdNetwork>(ads)));
-        });
+        adSettings = QuickAds();
+        for (wisp::AdFormat f : {wisp::AdFormat::Interstitial, wisp::AdFormat::Rewarded, wisp::AdFormat::Banner})
+            adSettings->format(f).closeAfterSeconds = 0.5;
+        adSettings->interstitial.fillRate = 0;
+        adSettings->rewarded.rewardAfterSeconds = kRewardSeconds;
+        Launch();
         ASSERT_TRUE(wisp::SceneManager::LoadScene("Scenes/Game"));
         engine->Advance(1.0);
         ASSERT_EQ(game().state(), States::Home);
@@ -60,10 +51,7 @@ protected:
         engine->Step();
         ASSERT_TRUE(network->overlay().fullScreen);
         engine->Advance(seconds);
-        for (int i = 0; i < 300 && network->overlay().fullScreen; ++i) {
-            network->TapClose();
-            engine->Step();
-        }
+        CloseAdWhenPossible();
         ASSERT_FALSE(network->overlay().fullScreen);
         engine->Advance(0.3);  // the next ad loads
     }
@@ -96,6 +84,4 @@ protected:
         ASSERT_TRUE(collider);
         game().map()->end()->OnTriggerEnter(*collider);
     }
-
-    wisp::LocalAdNetwork* network = nullptr;
 };
