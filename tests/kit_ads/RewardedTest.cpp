@@ -117,8 +117,8 @@ TEST_F(RewardedTest, ThrowingEndCallbackIsLoggedAndTheStateStillRestored) {
     LogCapture log;
     ASSERT_TRUE(ads->ShowRewarded([](bool) { throw std::runtime_error("bonus panel is gone"); }));
     Watch(0);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "[Vantor - Ads] Error during rewarded end callback: bonus panel is gone"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "[Vantor - Ads] Error during rewarded end callback: bonus panel is gone"));
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(MusicPlaying());
     EXPECT_NEAR(ads->delayInterstitial(), 20, 0.05) << "the interstitial reset still applies";
@@ -147,8 +147,8 @@ TEST_F(RewardedTest, InterstitialResetSwitchAndItsOverride) {
         if (c.reset)
             EXPECT_NEAR(ads->delayInterstitial(), 20, 0.05) << "configured " << c.configured;
         else
-            EXPECT_NEAR(ads->delayInterstitial(), 3.9, 0.1) << "configured " << c.configured << ", override "
-                                                                  << int(c.override);
+            EXPECT_NEAR(ads->delayInterstitial(), 3.9, 0.1)
+                << "configured " << c.configured << ", override " << int(c.override);
     }
 }
 

@@ -23,8 +23,7 @@ protected:
     }
     int Events(const std::string& name) const {
         int n = 0;
-        for (const auto& r : attribution->records())
-            n += r.value("call", "") == "event" && r.value("name", "") == name;
+        for (const auto& r : attribution->records()) n += r.value("call", "") == "event" && r.value("name", "") == name;
         return n;
     }
     MmpManager& mmp() { return *hub().mmpManager; }
@@ -108,7 +107,8 @@ TEST_F(AttributionTest, DeferredDeepLinkFillsTheInstallRecord) {
     };
     for (const Case c : {Case{"True", true}, Case{"true", true}, Case{"TRUE", true}, Case{"yes", false},
                          Case{"1", false}, Case{"", false}}) {
-        attributionManager().DeferredDeeplinkCallback({{"clicked_tenjin_link", c.value}, {"is_first_session", c.value}});
+        attributionManager().DeferredDeeplinkCallback(
+            {{"clicked_tenjin_link", c.value}, {"is_first_session", c.value}});
         EXPECT_EQ(attributionManager().attributionData->clicked_tenjin_link, c.expected) << c.value;
         EXPECT_EQ(attributionManager().attributionData->is_first_session, c.expected) << c.value;
     }
@@ -131,8 +131,8 @@ TEST_F(AttributionTest, AdBuckets) {
         ks::ADataManager::SetInt(KSDataManager::INTERSTITIALS_NB, shown);
         EXPECT_EQ(attributionManager().GetInters(), bucket) << shown << " interstitials";
     }
-    const std::pair<int, int> rewards[] = {{0, 0},   {1, 8},   {2, 16},  {3, 24},  {4, 24},
-                                           {5, 32},  {10, 40}, {15, 48}, {19, 48}, {20, 56}};
+    const std::pair<int, int> rewards[] = {{0, 0},  {1, 8},   {2, 16},  {3, 24},  {4, 24},
+                                           {5, 32}, {10, 40}, {15, 48}, {19, 48}, {20, 56}};
     for (auto [shown, bucket] : rewards) {
         ks::ADataManager::SetInt(KSDataManager::REWARDEDS_NB, shown);
         EXPECT_EQ(attributionManager().GetRewards(), bucket) << shown << " rewarded ads";

@@ -11,7 +11,7 @@
 class ScriptedKitTest : public KitFixture {
 protected:
     ScriptedKitTest() { UseQuickAds(); }
-    wisp::ScriptedHttp* http = nullptr; // the running engine's
+    wisp::ScriptedHttp* http = nullptr;  // the running engine's
 
     static constexpr const char* kApiBase = "https://games-api.test/v";
     // The games API base the kit starts with: the shipped configuration has none.

@@ -1,7 +1,7 @@
 // The session document as the kit builds it over a session and posts it when the application
 // goes to the background or quits, seen through the recording HTTP service.
-#include "SessionDocument.h"
 #include "ScriptedKitTest.h"
+#include "SessionDocument.h"
 
 #include "engine/log/Log.h"
 #include "kit/services/ABTestingManager.h"
@@ -199,8 +199,7 @@ TEST_F(SessionDocumentTest, DevelopmentModeSendsToTheDevelopmentBase) {
     EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), config->ApiUrlProd + "6/analytics/session");
     RequestManager::DEV_MODE = true;
     EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), config->ApiUrlDev + "6/analytics/session");
-    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session", true),
-              config->ApiUrlProd + "6/analytics/session");
+    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session", true), config->ApiUrlProd + "6/analytics/session");
     Background();
     RequestManager::DEV_MODE = false;
     EXPECT_EQ(Posts().back()->url(), config->ApiUrlDev + "6/analytics/session");

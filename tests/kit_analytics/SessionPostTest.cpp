@@ -10,11 +10,11 @@
 #include "support/BuildFolder.h"
 #include "support/LoopbackServer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace wisp;
 namespace fs = std::filesystem;
@@ -105,8 +105,8 @@ TEST_F(SessionPostTest, ProgramPostsItsSessionAtQuit) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string p = program.string(), dataDir = data.string(), base = ApiBase();
-        const char* argv[] = {p.c_str(),      "--headless",      "--frames", "120", "--api-base",
-                              base.c_str(),   "--data-dir",      dataDir.c_str(), nullptr};
+        const char* argv[] = {p.c_str(),    "--headless", "--frames",      "120",  "--api-base",
+                              base.c_str(), "--data-dir", dataDir.c_str(), nullptr};
         ::execv(p.c_str(), const_cast<char* const*>(argv));
         ::_exit(127);
     }

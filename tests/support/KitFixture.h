@@ -196,11 +196,11 @@ protected:
 
     // What the next start uses; a test changes them before starting.
     wisp::ApplicationOptions applicationOptions{.developerBuild = true};
-    std::optional<Phone> phone;                     // none: the headless device's own screen
-    std::optional<wisp::LocalAdSettings> adSettings; // none: the network content/ configures
+    std::optional<Phone> phone;                       // none: the headless device's own screen
+    std::optional<wisp::LocalAdSettings> adSettings;  // none: the network content/ configures
     bool analyticsCollecting = true;
     wisp::AdvertisingIdAnswer advertisingId = wisp::HeadlessAdvertisingId().answer;
-    std::string music;                              // played once the hub is up
+    std::string music;  // played once the hub is up
     // The configuration the hub reads: the cached content asset, edited by the test.
     std::shared_ptr<KSConfig> config;
 
@@ -219,9 +219,9 @@ private:
     KSManager& StartKit(std::unique_ptr<wisp::Http> http, const std::function<void()>& prepare) {
         Quit();
         engine = std::make_unique<wisp::Engine>();
-        application = &Installed<wisp::HeadlessApplication>(wisp::Application::Install(
-            std::make_unique<wisp::HeadlessApplication>(applicationOptions, phone ? phone->language
-                                                                                  : wisp::SystemLanguage::English)));
+        application = &Installed<wisp::HeadlessApplication>(
+            wisp::Application::Install(std::make_unique<wisp::HeadlessApplication>(
+                applicationOptions, phone ? phone->language : wisp::SystemLanguage::English)));
         if (phone) wisp::Device::Get().SetScreenSize(phone->width, phone->height);
         haptics = &Installed<wisp::HeadlessHaptics>(wisp::Haptics::Install(std::make_unique<wisp::HeadlessHaptics>()));
         network = &Installed<wisp::LocalAdNetwork>(wisp::AdNetwork::Install(
