@@ -2,11 +2,10 @@
 // The real game scene on a headless phone with the kit and quick local ads (rewarded ads earn
 // after a second; no interstitial fills, so the screens move on at once). Taps screen elements
 // by path under the canvas, wins runs through the in-run skip or at the finish line.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/sdk/LocalAdNetwork.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
@@ -19,26 +18,18 @@
 #include <algorithm>
 #include <string>
 
-class GameFixture : public KitUiFixture {
+class GameFixture : public KitFixture {
 protected:
     static constexpr double kRewardSeconds = 1.0;
 
     // Starts the program on the game scene and runs until Home is built and ads are loaded.
     void Play() {
-        Launch({}, [this](KSConfig&) {
-            wisp::LocalAdSettings ads;
-            ads.initializationSeconds = 0.1;
-            ads.configuration = {"FR", wisp::ConsentGeography::Other};
-            ads.networks = {{"LocalHouseAds", "house-1"}};
-            for (wisp::AdFormat f : {wisp::AdFormat::Interstitial, wisp::AdFormat::Rewarded, wisp::AdFormat::Banner}) {
-                ads.format(f).loadSeconds = 0.1;
-                ads.format(f).closeAfterSeconds = 0.5;
-            }
-            ads.interstitial.fillRate = 0;
-            ads.rewarded.rewardAfterSeconds = kRewardSeconds;
-            network = &static_cast<wisp::LocalAdNetwork&>(
-                wisp::AdNetwork::Install(std::make_unique<wisp::LocalAdNetwork>(ads)));
-        });
+        adSettings = QuickAds();
+        for (wisp::AdFormat f : {wisp::AdFormat::Interstitial, wisp::AdFormat::Rewarded, wisp::AdFormat::Banner})
+            adSettings->format(f).closeAfterSeconds = 0.5;
+        adSettings->interstitial.fillRate = 0;
+        adSettings->rewarded.rewardAfterSeconds = kRewardSeconds;
+        Launch();
         ASSERT_TRUE(wisp::SceneManager::LoadScene("Scenes/Game"));
         engine->Advance(1.0);
         ASSERT_EQ(game().state(), States::Home);
@@ -60,10 +51,7 @@ protected:
         engine->Step();
         ASSERT_TRUE(network->overlay().fullScreen);
         engine->Advance(seconds);
-        for (int i = 0; i < 300 && network->overlay().fullScreen; ++i) {
-            network->TapClose();
-            engine->Step();
-        }
+        CloseAdWhenPossible();
         ASSERT_FALSE(network->overlay().fullScreen);
         engine->Advance(0.3);  // the next ad loads
     }
@@ -96,6 +84,4 @@ protected:
         ASSERT_TRUE(collider);
         game().map()->end()->OnTriggerEnter(*collider);
     }
-
-    wisp::LocalAdNetwork* network = nullptr;
 };

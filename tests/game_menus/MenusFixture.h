@@ -2,7 +2,7 @@
 // The real kit on a headless phone, the game's progress store and catalogue, and one screen
 // template instantiated under a canvas. The game state machine stays inert (its entity is
 // inactive), so a screen is driven on its own and its state requests are recorded.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
@@ -17,7 +17,7 @@
 
 #include <string>
 
-class MenusFixture : public KitUiFixture {
+class MenusFixture : public KitFixture {
 protected:
     // Builds the singletons and instantiates `screen` ("Menus/MenuWin") under a canvas.
     wisp::Entity* Build(const std::string& screen, int heroes = 3) {

@@ -89,7 +89,7 @@ TEST_F(SpecialLevelTest, AcceptingPlaysTheSpecialTrackAndItsWinKeepsTheLevel) {
 TEST_F(SpecialLevelTest, ARecordIsStoredOnlyWhenBetter) {
     for (float stored : {1.0f, 500.0f}) {
         SCOPED_TRACE(stored);
-        if (engine) ReopenPreferences();
+        Quit();
         wisp::Preferences::DeleteAll();
         Play();
         progress().SetSpecialMapRecord(0, stored);

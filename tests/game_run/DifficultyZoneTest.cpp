@@ -33,7 +33,7 @@ TEST_F(DifficultyZoneTest, ZoneAfterWinsAndLossesAndTheRivalsItMakes) {
                    Case{"L", -1, 1, 1.0f}, Case{"LL", -2, 0, 0.8f}, Case{"LLW", 0, 1, 1.0f}, Case{"LLL", -3, 0, 0.8f},
                    Case{"LLLW", 0, 1, 1.0f}}) {
         SCOPED_TRACE(c.results);
-        ReopenPreferences();
+        Quit();
         Start();
         for (const char* r = c.results; *r; ++r) Result(*r);
         EXPECT_EQ(game().adaptativeZone, c.zone);
@@ -58,7 +58,7 @@ TEST_F(DifficultyZoneTest, TheStoredDifficultyDrivesTheFirstLevelThenTheZoneTake
 TEST_F(DifficultyZoneTest, AStoredDifficultyOutsideTheListReadsAsMedium) {
     for (int stored : {-1, 3, 7}) {
         SCOPED_TRACE(stored);
-        ReopenPreferences();
+        Quit();
         Start([stored] { ks::ADataManager::SetInt(DataManager::DIFFICULTY, stored); });
         EXPECT_NEAR(RivalSpeed(), RivalTemplateSpeed(), 1e-6f);
         EXPECT_FLOAT_EQ(Character::AiSpeedMultiplier(stored), 1.0f);

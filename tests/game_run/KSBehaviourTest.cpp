@@ -11,7 +11,7 @@
 #include "game/run/Game.h"
 #include "game/run/Shortcut.h"
 #include "kit/core/KSManager.h"
-#include "kit_ads/KitHarness.h"
+#include "support/KitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -199,20 +199,24 @@ TEST(KSBehaviourRegistryTest, ClearedWhenTheEngineShutsDown) {
 }
 
 // Game code asks the base class, which answers with or without the kit.
-TEST(KSBehaviourAdTest, FullScreenAdOnScreen) {
+class KSBehaviourAdTest : public KitFixture {
+protected:
+    KSBehaviourAdTest() { UseQuickAds(); }
+};
+
+TEST_F(KSBehaviourAdTest, FullScreenAdOnScreen) {
     {
         Engine noKit;
         EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
     }
-    KitHarness kit;
-    kit.Start();
-    kit.RunUntilAdsReady();
+    Start();
+    RunUntilAdsReady();
     EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
-    ASSERT_TRUE(kit.ads->ShowRewarded([](bool) {}));
-    kit.Frame();
+    ASSERT_TRUE(ads->ShowRewarded([](bool) {}));
+    Frame();
     EXPECT_TRUE(KSBehaviour::IsInterstitialOrRewardedVisible());
-    kit.CloseAdWhenPossible();
+    CloseAdWhenPossible();
     EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
-    DestroyImmediate(kit.ads);  // a hub without its ads manager
+    DestroyImmediate(ads);  // a hub without its ads manager
     EXPECT_FALSE(KSBehaviour::IsInterstitialOrRewardedVisible());
 }

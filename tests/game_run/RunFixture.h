@@ -2,7 +2,7 @@
 // The real game scene on a headless phone with the real kit: the first level is the developer
 // track (straight, rivals on waypoints, finish at z = 34), the event trace goes to memory, and
 // helpers drag, jump runners ahead and step the virtual clock.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/content/Template.h"
 #include "engine/core/Transform.h"
@@ -22,13 +22,13 @@
 #include <sstream>
 #include <string>
 
-class RunFixture : public KitUiFixture {
+class RunFixture : public KitFixture {
 protected:
     static constexpr float kFinishZ = 34;
 
     void TearDown() override {
         Trace::Close();
-        KitUiFixture::TearDown();
+        KitFixture::TearDown();
     }
 
     // Launches the program on the game scene; `beforeFirstFrame` may set stored values.

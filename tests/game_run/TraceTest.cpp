@@ -15,7 +15,7 @@ protected:
     // A short session: play, steer, cross the line, win, back to Home.
     std::string Session(uint32_t seed) {
         trace.str("");
-        ReopenPreferences();
+        Quit();
         Preferences::DeleteAll();  // a first launch every time
         Random::Seed(seed);
         Start();

@@ -18,7 +18,8 @@ protected:
         config->ABVersion = version;
         config->ABSamples = std::move(samples);
         config->ABForcedSample = std::move(forced);
-        KSManager& h = Relaunch(testBuild);
+        applicationOptions.developerBuild = testBuild;
+        KSManager& h = Restart();
         engine->Step();
         return *h.abTestingManager;
     }

@@ -1,9 +1,10 @@
 // Attribution, social SDK and analytics collection start-up on the SDK stand-ins: providers start
 // only once the ad network is ready, the hub's 20th-launch event waits for them, the deferred
 // deep link fills the install record, and the buckets of ads shown.
-#include "kit_ads/KitHarness.h"
+#include "support/KitFixture.h"
 
 #include "engine/log/Log.h"
+#include "kit/core/ADataManager.h"
 #include "kit/services/AttributionManager.h"
 #include "kit/services/MmpManager.h"
 
@@ -11,109 +12,109 @@ using namespace wisp;
 
 namespace {
 
-class AttributionTest : public testing::Test {
+class AttributionTest : public KitFixture {
 protected:
-    KitHarness kit;
+    AttributionTest() { UseQuickAds(); }
 
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
-        for (const auto& r : kit.attribution->records()) calls.push_back(r.value("call", ""));
+        for (const auto& r : attribution->records()) calls.push_back(r.value("call", ""));
         return calls;
     }
     int Events(const std::string& name) const {
         int n = 0;
-        for (const auto& r : kit.attribution->records())
-            n += r.value("call", "") == "event" && r.value("name", "") == name;
+        for (const auto& r : attribution->records()) n += r.value("call", "") == "event" && r.value("name", "") == name;
         return n;
     }
-    MmpManager& mmp() { return *kit.hub->mmpManager; }
-    AttributionManager& attribution() { return *mmp().attributionManager; }
+    MmpManager& mmp() { return *hub().mmpManager; }
+    AttributionManager& attributionManager() { return *mmp().attributionManager; }
 };
 
 TEST_F(AttributionTest, ProvidersStartOnlyOnceTheAdNetworkIsReady) {
-    kit.Start();
-    kit.Frame();
+    Start();
+    Frame();
     EXPECT_FALSE(mmp().IsInit());
-    EXPECT_FALSE(attribution().entity().activeSelf());
+    EXPECT_FALSE(attributionManager().entity().activeSelf());
     EXPECT_TRUE(Calls().empty());
 
-    kit.RunUntilAdsReady();
+    RunUntilAdsReady();
     EXPECT_TRUE(mmp().IsInit());
-    EXPECT_TRUE(attribution().entity().activeSelf());
+    EXPECT_TRUE(attributionManager().entity().activeSelf());
     auto calls = Calls();
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
               (std::vector<std::string>{"start", "customer_user_id", "connect", "deferred_deeplink"}));
-    EXPECT_EQ(kit.attribution->records()[0]["api_key"], kit.config->MmpApiKey);
-    EXPECT_EQ(kit.attribution->records()[1]["id"], kit.config->deviceKey());
+    EXPECT_EQ(attribution->records()[0]["api_key"], config->MmpApiKey);
+    EXPECT_EQ(attribution->records()[1]["id"], config->deviceKey());
 
     // Returning to the foreground does not start the SDK again.
-    kit.engine->SetApplicationPaused(true);
-    kit.engine->SetApplicationPaused(false);
-    kit.Frame();
+    engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(false);
+    Frame();
     calls = Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "start"), 1);
 }
 
 TEST_F(AttributionTest, TwentiethLaunchEventWaitsForTheProviders) {
     for (int previousLaunches : {18, 19, 20}) {
-        KitHarness fresh;
+        Reinstall();
         ks::ADataManager::SetInt(KSDataManager::PLAYER_LAUNCH_COUNT, previousLaunches);
-        fresh.Start();
-        fresh.Frame();
+        Start();
+        Frame();
         int before = 0;
-        for (const auto& r : fresh.attribution->records()) before += r.value("name", "") == "20_game_launch";
-        fresh.RunUntilAdsReady();
+        for (const auto& r : attribution->records()) before += r.value("name", "") == "20_game_launch";
+        RunUntilAdsReady();
         int after = 0;
-        for (const auto& r : fresh.attribution->records()) after += r.value("name", "") == "20_game_launch";
+        for (const auto& r : attribution->records()) after += r.value("name", "") == "20_game_launch";
         EXPECT_EQ(before, 0) << "launch " << previousLaunches + 1;
         EXPECT_EQ(after, previousLaunches + 1 == 20 ? 1 : 0) << "launch " << previousLaunches + 1;
     }
 }
 
 TEST_F(AttributionTest, EventsBeforeTheProvidersStartAreDroppedButFlagged) {
-    kit.Start();
-    kit.Frame();
-    kit.hub->dataManager->IncrementRewardedsNb();
-    kit.hub->dataManager->IncrementRewardedsNb();
-    kit.RunUntilAdsReady();
+    Start();
+    Frame();
+    hub().dataManager->IncrementRewardedsNb();
+    hub().dataManager->IncrementRewardedsNb();
+    RunUntilAdsReady();
     EXPECT_EQ(Events("2_rewardeds_watched"), 0);
-    EXPECT_TRUE(kit.hub->dataManager->IsMmpEventSent("2_rewardeds_watched"));
-    kit.hub->dataManager->IncrementRewardedsNb();
-    kit.hub->dataManager->IncrementRewardedsNb();
-    kit.hub->dataManager->IncrementRewardedsNb();
+    EXPECT_TRUE(hub().dataManager->IsMmpEventSent("2_rewardeds_watched"));
+    hub().dataManager->IncrementRewardedsNb();
+    hub().dataManager->IncrementRewardedsNb();
+    hub().dataManager->IncrementRewardedsNb();
     EXPECT_EQ(Events("5_rewardeds_watched"), 1);
 }
 
 TEST_F(AttributionTest, WithoutAttributionTheHookStillFiresAndEventsGoNowhere) {
-    kit.config->MmpAttribution = false;
-    kit.Start();
+    config->MmpAttribution = false;
+    Start();
     int hooks = 0;
-    kit.hub->OnMmpsInit.Add([&hooks] { ++hooks; });
-    kit.RunUntilAdsReady();
+    hub().OnMmpsInit.Add([&hooks] { ++hooks; });
+    RunUntilAdsReady();
     EXPECT_EQ(hooks, 1);
     EXPECT_TRUE(mmp().IsInit());
     mmp().SendEvent("anything");
     EXPECT_TRUE(Calls().empty());
-    EXPECT_FALSE(attribution().entity().activeSelf());
+    EXPECT_FALSE(attributionManager().entity().activeSelf());
 }
 
 TEST_F(AttributionTest, DeferredDeepLinkFillsTheInstallRecord) {
-    kit.Start();
-    kit.Frame();
+    Start();
+    Frame();
     struct Case {
         const char* value;
         bool expected;
     };
     for (const Case c : {Case{"True", true}, Case{"true", true}, Case{"TRUE", true}, Case{"yes", false},
                          Case{"1", false}, Case{"", false}}) {
-        attribution().DeferredDeeplinkCallback({{"clicked_tenjin_link", c.value}, {"is_first_session", c.value}});
-        EXPECT_EQ(attribution().attributionData->clicked_tenjin_link, c.expected) << c.value;
-        EXPECT_EQ(attribution().attributionData->is_first_session, c.expected) << c.value;
+        attributionManager().DeferredDeeplinkCallback(
+            {{"clicked_tenjin_link", c.value}, {"is_first_session", c.value}});
+        EXPECT_EQ(attributionManager().attributionData->clicked_tenjin_link, c.expected) << c.value;
+        EXPECT_EQ(attributionManager().attributionData->is_first_session, c.expected) << c.value;
     }
-    attribution().DeferredDeeplinkCallback({{"campaign_name", "spring"}, {"ad_network", "tiktok"}});
-    attribution().DeferredDeeplinkCallback({{"campaign_id", "c-7"}});
-    const AttributionData& a = *attribution().attributionData;
+    attributionManager().DeferredDeeplinkCallback({{"campaign_name", "spring"}, {"ad_network", "tiktok"}});
+    attributionManager().DeferredDeeplinkCallback({{"campaign_id", "c-7"}});
+    const AttributionData& a = *attributionManager().attributionData;
     EXPECT_TRUE(a.is_init);
     EXPECT_EQ(a.campaign_name, "spring") << "absent keys leave members as they were";
     EXPECT_EQ(a.ad_network, "tiktok");
@@ -122,51 +123,51 @@ TEST_F(AttributionTest, DeferredDeepLinkFillsTheInstallRecord) {
 }
 
 TEST_F(AttributionTest, AdBuckets) {
-    kit.Start();
-    kit.Frame();
+    Start();
+    Frame();
     const std::pair<int, int> inters[] = {{0, 0},  {1, 1},  {4, 1},  {5, 2},  {10, 3}, {14, 3},
                                           {15, 4}, {20, 5}, {25, 6}, {49, 6}, {50, 7}, {200, 7}};
     for (auto [shown, bucket] : inters) {
         ks::ADataManager::SetInt(KSDataManager::INTERSTITIALS_NB, shown);
-        EXPECT_EQ(attribution().GetInters(), bucket) << shown << " interstitials";
+        EXPECT_EQ(attributionManager().GetInters(), bucket) << shown << " interstitials";
     }
-    const std::pair<int, int> rewards[] = {{0, 0},   {1, 8},   {2, 16},  {3, 24},  {4, 24},
-                                           {5, 32},  {10, 40}, {15, 48}, {19, 48}, {20, 56}};
+    const std::pair<int, int> rewards[] = {{0, 0},  {1, 8},   {2, 16},  {3, 24},  {4, 24},
+                                           {5, 32}, {10, 40}, {15, 48}, {19, 48}, {20, 56}};
     for (auto [shown, bucket] : rewards) {
         ks::ADataManager::SetInt(KSDataManager::REWARDEDS_NB, shown);
-        EXPECT_EQ(attribution().GetRewards(), bucket) << shown << " rewarded ads";
+        EXPECT_EQ(attributionManager().GetRewards(), bucket) << shown << " rewarded ads";
     }
 }
 
 TEST_F(AttributionTest, SocialSdkStartsOnlyWithAnApplicationId) {
     LogCapture log;
-    kit.Start();
-    kit.Run(0.2);
+    Start();
+    Run(0.2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Vantor][CONFIG][Social] not init: no social application id"));
-    EXPECT_TRUE(kit.social->records().empty());
-    kit.Quit();
+    EXPECT_TRUE(social->records().empty());
+    Quit();
 
-    kit.config->SocialAppId = "local-social-app";
-    kit.Start();
-    kit.Run(0.2);
+    config->SocialAppId = "local-social-app";
+    Start();
+    Run(0.2);
     std::vector<std::string> calls;
-    for (const auto& r : kit.social->records()) calls.push_back(r.value("call", ""));
+    for (const auto& r : social->records()) calls.push_back(r.value("call", ""));
     EXPECT_EQ(calls, (std::vector<std::string>{"initialize", "activate_app"}));
-    kit.social->SetGameShown(false);
-    kit.Frame();
+    social->SetGameShown(false);
+    Frame();
     EXPECT_EQ(Time::timeScale(), 0);
-    kit.social->SetGameShown(true);
-    kit.Frame();
+    social->SetGameShown(true);
+    Frame();
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(AttributionTest, AnalyticsCollectionStartsAfterTheDependencyCheck) {
-    kit.analyticsCollecting = false;
-    kit.Start();
-    EXPECT_FALSE(kit.analytics->analyticsCollectionEnabled());
-    kit.Run(0.1);
-    EXPECT_TRUE(kit.analytics->analyticsCollectionEnabled());
-    EXPECT_EQ(kit.analytics->records()[0]["call"], "check_dependencies");
+    analyticsCollecting = false;
+    Start();
+    EXPECT_FALSE(analytics->analyticsCollectionEnabled());
+    Run(0.1);
+    EXPECT_TRUE(analytics->analyticsCollectionEnabled());
+    EXPECT_EQ(analytics->records()[0]["call"], "check_dependencies");
 }
 
 }  // namespace

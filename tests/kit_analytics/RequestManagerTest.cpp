@@ -12,7 +12,7 @@ namespace {
 
 class RequestManagerTest : public ScriptedKitTest {
 protected:
-    RequestManager& requests() { return *kit.hub->requestManager; }
+    RequestManager& requests() { return *hub().requestManager; }
 };
 
 TEST_F(RequestManagerTest, AnswersAreDeliveredOnePerFrameInSendingOrder) {
@@ -29,9 +29,9 @@ TEST_F(RequestManagerTest, AnswersAreDeliveredOnePerFrameInSendingOrder) {
     EXPECT_EQ(a->spec().headers.at("Content-Type"), "application/json");
     http->Respond(b, 200, "ok-b");
     http->Respond(a, 500, "{\"error\":\"server\"}");
-    kit.Frame();
+    Frame();
     EXPECT_EQ(answers, std::vector<std::string>{"a:null"}) << "a failed request gets no body, not the error page";
-    kit.Frame();
+    Frame();
     EXPECT_EQ(answers, (std::vector<std::string>{"a:null", "b:ok-b"}));
 }
 
@@ -41,24 +41,24 @@ TEST_F(RequestManagerTest, RequestLogFollowsItsFlag) {
     requests().SendPost("https://api.example/v6/x", "{}");
     EXPECT_EQ(log.Count("[Vantor - Request]"), 0);
 
-    kit.config->activeLogs = KSLogCategories::GURequests;
+    config->activeLogs = KSLogCategories::GURequests;
     requests().SendPost("https://api.example/v6/x", "{\"a\":1}", [](const std::optional<std::string>&) {});
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[Vantor - Request][POST] https://api.example/v6/x = {\"a\":1}"));
     http->Fail(http->sent().back(), "Connection refused");
-    kit.Frame();
+    Frame();
     EXPECT_TRUE(log.Contains("[Vantor - Request][HttpRequest][ERROR] https://api.example/v6/x Connection refused"));
 }
 
 TEST_F(RequestManagerTest, AdvertisingIdIsStoredWhenThePlatformGivesOne) {
-    kit.advertisingId = {"ad-id-42", true, ""};
+    advertisingId = {"ad-id-42", true, ""};
     Start();
-    kit.Frame();
+    Frame();
     EXPECT_EQ(requests().GetAdvertisingId(), "ad-id-42");
 
-    kit.advertisingId = {"", false, "limited"};
-    kit.Restart();
-    kit.Run(0.1);
-    EXPECT_EQ(kit.hub->requestManager->GetAdvertisingId(), "ad-id-42") << "an empty answer keeps the stored id";
+    advertisingId = {"", false, "limited"};
+    KitFixture::Restart();
+    Run(0.1);
+    EXPECT_EQ(hub().requestManager->GetAdvertisingId(), "ad-id-42") << "an empty answer keeps the stored id";
 }
 
 TEST_F(RequestManagerTest, IdentityValues) {
@@ -66,7 +66,7 @@ TEST_F(RequestManagerTest, IdentityValues) {
     EXPECT_EQ(RequestManager::GetPlatform(), RequestManager::e_Platforms::Android);
     EXPECT_EQ(RequestManager::GetDevicePlatform(), 2);
     EXPECT_EQ(requests().GetDeviceKey(), Device::Get().uniqueIdentifier());
-    EXPECT_EQ(requests().GetGameKey(), kit.config->gameKsId);
+    EXPECT_EQ(requests().GetGameKey(), config->gameKsId);
     EXPECT_EQ(RequestManager::GetGameVersion(), WISP_VERSION);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The kit on the recording HTTP service, whose requests the tests look at and answer by hand.
-#include "kit_ads/KitHarness.h"
+#include "support/KitFixture.h"
 
 #include "engine/platform/ScriptedHttp.h"
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-class ScriptedKitTest : public testing::Test {
+class ScriptedKitTest : public KitFixture {
 protected:
-    KitHarness kit;
-    wisp::ScriptedHttp* http = nullptr; // the running engine's
+    ScriptedKitTest() { UseQuickAds(); }
+    wisp::ScriptedHttp* http = nullptr;  // the running engine's
 
     static constexpr const char* kApiBase = "https://games-api.test/v";
     // The games API base the kit starts with: the shipped configuration has none.
@@ -19,14 +19,14 @@ protected:
 
     // Starts the kit and runs its first frame.
     void Start() {
-        kit.config->ApiUrlProd = apiBase;
-        kit.Start(NewHttp());
-        kit.Frame();
+        config->ApiUrlProd = apiBase;
+        KitFixture::Start(NewHttp());
+        Frame();
     }
     // Quits and starts again on the same preferences, with a new HTTP service.
     void Restart() {
-        kit.Restart(NewHttp());
-        kit.Frame();
+        KitFixture::Restart(NewHttp());
+        Frame();
     }
     // Session posts sent so far.
     std::vector<std::shared_ptr<wisp::HttpRequest>> Posts() const {

@@ -1,7 +1,7 @@
 // Every session document reaches the games API exactly once over a run of short launches (start,
 // one game, quit), whatever the server does meanwhile: a copy arrives twice only where the
 // server took it and its answer never came back.
-#include "kit_ads/KitHarness.h"
+#include "support/KitFixture.h"
 
 #include "engine/platform/CurlHttp.h"
 #include "kit/services/SessionOutbox.h"
@@ -14,23 +14,23 @@ using namespace wisp;
 
 namespace {
 
-class SessionDeliveryTest : public testing::Test {
+class SessionDeliveryTest : public KitFixture {
 protected:
     LoopbackServer server{LoopbackServer::Mode::Answer, 200, "{}"};
-    KitHarness kit;
+    SessionDeliveryTest() { UseQuickAds(); }
     int launches = 0;
 
     // One launch of the game, too short for any post to be answered before the quit. Returns
     // how long quitting took.
     double Launch() {
-        kit.config->ApiUrlProd = server.Url("/v");
-        kit.Start(std::make_unique<CurlHttp>());
-        kit.Frame();
-        kit.hub->OnGameStarted(1);
-        kit.Run(0.1);
-        kit.hub->OnGameFinished(true);
+        config->ApiUrlProd = server.Url("/v");
+        Start(std::make_unique<CurlHttp>());
+        Frame();
+        hub().OnGameStarted(1);
+        Run(0.1);
+        hub().OnGameFinished(true);
         auto quitting = std::chrono::steady_clock::now();
-        kit.Quit();
+        Quit();
         ++launches;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - quitting).count();
     }

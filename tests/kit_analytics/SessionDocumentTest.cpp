@@ -1,7 +1,7 @@
 // The session document as the kit builds it over a session and posts it when the application
 // goes to the background or quits, seen through the recording HTTP service.
-#include "SessionDocument.h"
 #include "ScriptedKitTest.h"
+#include "SessionDocument.h"
 
 #include "engine/log/Log.h"
 #include "kit/services/ABTestingManager.h"
@@ -15,7 +15,7 @@ namespace {
 
 class SessionDocumentTest : public ScriptedKitTest {
 protected:
-    AnalyticsManager& analytics() { return *kit.hub->analyticsManager; }
+    AnalyticsManager& analyticsManager() { return *hub().analyticsManager; }
     Document LastDocument() {
         auto posts = Posts();
         if (posts.empty()) {
@@ -24,35 +24,35 @@ protected:
         }
         return session_document::Check(posts.back()->spec().body);
     }
-    void Background() { kit.engine->SetApplicationPaused(true); }
+    void Background() { engine->SetApplicationPaused(true); }
     void Foreground() {
-        kit.engine->SetApplicationPaused(false);
-        kit.Frame();
+        engine->SetApplicationPaused(false);
+        Frame();
     }
 };
 
 TEST_F(SessionDocumentTest, BackgroundPostsTheWholeDocumentAsJson) {
     Start();
-    kit.Run(2);
-    kit.hub->OnGameStarted(3);
-    kit.Run(1.5);
-    kit.hub->OnGameFinished(true);
+    Run(2);
+    hub().OnGameStarted(3);
+    Run(1.5);
+    hub().OnGameFinished(true);
     Background();
 
     auto posts = Posts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0]->spec().method, HttpMethod::Post);
-    EXPECT_EQ(posts[0]->url(), kit.config->ApiUrlProd + "6/analytics/session");
+    EXPECT_EQ(posts[0]->url(), config->ApiUrlProd + "6/analytics/session");
     EXPECT_EQ(posts[0]->spec().headers, (std::map<std::string, std::string>{{"Content-Type", "application/json"}}));
 
     Document doc = LastDocument();
-    EXPECT_EQ(doc["device_key"], kit.config->deviceKey());
+    EXPECT_EQ(doc["device_key"], config->deviceKey());
     EXPECT_EQ(doc["device_platform"], 2);
     EXPECT_EQ(doc["device_model"], "Headless");
     EXPECT_EQ(doc["device_memory_size"], 4096);
-    EXPECT_EQ(doc["game_key"], kit.config->gameKsId);
+    EXPECT_EQ(doc["game_key"], config->gameKsId);
     EXPECT_EQ(doc["game_version"], Application::Get().version());
-    EXPECT_EQ(doc["game_ab_testing"], kit.hub->abTestingManager->GetPlayerSample());
+    EXPECT_EQ(doc["game_ab_testing"], hub().abTestingManager->GetPlayerSample());
     EXPECT_EQ(doc["sdk_version"], "2.15.0");
 
     const Document& s = doc["session"];
@@ -94,9 +94,9 @@ TEST_F(SessionDocumentTest, BackgroundPostsTheWholeDocumentAsJson) {
 
 TEST_F(SessionDocumentTest, GameDataIsEmbeddedAsText) {
     Start();
-    kit.hub->OnGameStarted(1);
-    kit.Run(0.5);
-    kit.hub->OnGameFinished(false, 12.5f);
+    hub().OnGameStarted(1);
+    Run(0.5);
+    hub().OnGameFinished(false, 12.5f);
     Background();
     Document game = LastDocument()["session"]["games"][0];
     EXPECT_EQ(game["data"], "{\"score\":12.5}");
@@ -105,8 +105,8 @@ TEST_F(SessionDocumentTest, GameDataIsEmbeddedAsText) {
 
 TEST_F(SessionDocumentTest, GameOpenAtBackgroundIsSentAsStartedAndItsLateFinishIgnored) {
     Start();
-    kit.hub->OnGameStarted(7);
-    kit.Run(1);
+    hub().OnGameStarted(7);
+    Run(1);
     Background();
     Document first = LastDocument();
     const Document& s = first["session"];
@@ -116,7 +116,7 @@ TEST_F(SessionDocumentTest, GameOpenAtBackgroundIsSentAsStartedAndItsLateFinishI
     EXPECT_GT(s["games"][0]["playtime"].get<int>(), 900);
 
     Foreground();
-    kit.hub->OnGameFinished(true);
+    hub().OnGameFinished(true);
     Background();
     ASSERT_EQ(Posts().size(), 2u);
     Document second = LastDocument();
@@ -127,11 +127,11 @@ TEST_F(SessionDocumentTest, GameOpenAtBackgroundIsSentAsStartedAndItsLateFinishI
 
 TEST_F(SessionDocumentTest, QuitPostsTheSessionOnce) {
     Start();
-    kit.Run(1);
+    Run(1);
     Background();
     Foreground();
-    kit.Run(1);
-    kit.engine->Quit();
+    Run(1);
+    engine->Quit();
     EXPECT_EQ(Posts().size(), 2u) << "one post per session; the first is still on its way";
     Document doc = LastDocument();
     EXPECT_EQ(doc["session"]["fps_no_ads"], 60);
@@ -140,22 +140,22 @@ TEST_F(SessionDocumentTest, QuitPostsTheSessionOnce) {
 TEST_F(SessionDocumentTest, CustomEventsAreCountedWithinBounds) {
     Start();
     LogCapture log;
-    analytics().AddCustomEvent(64, 1);
-    analytics().AddCustomEvent(-1, 1);
+    analyticsManager().AddCustomEvent(64, 1);
+    analyticsManager().AddCustomEvent(-1, 1);
     EXPECT_EQ(log.Count("[Analytics Manager] The custom event ID  you are trying to send is out of bounds. Please have "
                         "it between 0 and 63 included"),
               2);
-    analytics().AddCustomEvent(6, 1);
-    analytics().AddCustomEvent(6, 1);
-    analytics().AddCustomEvent(0, 3);
-    analytics().AddCustomEvent(63, 1);
+    analyticsManager().AddCustomEvent(6, 1);
+    analyticsManager().AddCustomEvent(6, 1);
+    analyticsManager().AddCustomEvent(0, 3);
+    analyticsManager().AddCustomEvent(63, 1);
     Background();
     EXPECT_EQ(LastDocument()["session"]["events"].dump(),
               R"({"custom_event_6":2,"custom_event_0":3,"custom_event_63":1})");
 }
 
 TEST_F(SessionDocumentTest, AttributionSwitchedOffLeavesTheMmpEmpty) {
-    kit.config->MmpAttribution = false;
+    config->MmpAttribution = false;
     Start();
     Background();
     EXPECT_EQ(LastDocument()["session"]["mmp"], "");
@@ -163,26 +163,26 @@ TEST_F(SessionDocumentTest, AttributionSwitchedOffLeavesTheMmpEmpty) {
 
 TEST_F(SessionDocumentTest, LongPauseDoesNotLowerTheFrameRate) {
     Start();
-    kit.Run(2);
+    Run(2);
     Background();
-    kit.engine->virtualClock()->Advance(30);
+    engine->virtualClock()->Advance(30);
     Foreground();
-    kit.Run(1);
+    Run(1);
     Background();
     EXPECT_EQ(LastDocument()["session"]["fps_no_ads"], 60);
 }
 
 TEST_F(SessionDocumentTest, FullScreenAdsAreCountedApart) {
-    kit.config->InterstitialInterval = 0;
-    kit.config->UseBanners = false;
+    config->InterstitialInterval = 0;
+    config->UseBanners = false;
     Start();
-    kit.RunUntilAdsReady();
-    kit.ads->ShowInterstitial(nullptr);
-    ASSERT_TRUE(kit.ads->ShowInterstitial(nullptr));
-    kit.Frame();
-    kit.Run(2);
-    kit.CloseAdWhenPossible();
-    kit.Run(1);
+    RunUntilAdsReady();
+    ads->ShowInterstitial(nullptr);
+    ASSERT_TRUE(ads->ShowInterstitial(nullptr));
+    Frame();
+    Run(2);
+    CloseAdWhenPossible();
+    Run(1);
     Background();
     Document s = LastDocument()["session"];
     EXPECT_EQ(s["time_ads"], 2);
@@ -196,14 +196,13 @@ TEST_F(SessionDocumentTest, FullScreenAdsAreCountedApart) {
 
 TEST_F(SessionDocumentTest, DevelopmentModeSendsToTheDevelopmentBase) {
     Start();
-    EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), kit.config->ApiUrlProd + "6/analytics/session");
+    EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), config->ApiUrlProd + "6/analytics/session");
     RequestManager::DEV_MODE = true;
-    EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), kit.config->ApiUrlDev + "6/analytics/session");
-    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session", true),
-              kit.config->ApiUrlProd + "6/analytics/session");
+    EXPECT_EQ(RequestManager::GetUrlEmpty("analytics/session"), config->ApiUrlDev + "6/analytics/session");
+    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session", true), config->ApiUrlProd + "6/analytics/session");
     Background();
     RequestManager::DEV_MODE = false;
-    EXPECT_EQ(Posts().back()->url(), kit.config->ApiUrlDev + "6/analytics/session");
+    EXPECT_EQ(Posts().back()->url(), config->ApiUrlDev + "6/analytics/session");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ScriptedKitTest.h"
 
 #include "engine/log/Log.h"
+#include "kit/core/ADataManager.h"
 #include "kit/services/SessionOutbox.h"
 
 using namespace wisp;
@@ -14,14 +15,14 @@ protected:
     // Ends the session; returns its post.
     std::shared_ptr<HttpRequest> EndSession() {
         size_t before = Posts().size();
-        kit.engine->SetApplicationPaused(true);
+        engine->SetApplicationPaused(true);
         auto posts = Posts();
         EXPECT_GT(posts.size(), before);
         return posts.empty() ? nullptr : posts.back();
     }
     void StartSession() {
-        kit.engine->SetApplicationPaused(false);
-        kit.Frame();
+        engine->SetApplicationPaused(false);
+        Frame();
     }
     static std::vector<std::string> WaitingDocuments() {
         std::vector<std::string> out;
@@ -35,8 +36,8 @@ TEST_F(SessionOutboxTest, AcceptedDocumentLeavesTheOutbox) {
     auto post = EndSession();
     EXPECT_EQ(WaitingDocuments(), std::vector<std::string>{post->spec().body}) << "kept until the server answers";
     http->Respond(post, 200, "{}");
-    kit.Frame();
-    kit.Frame();
+    Frame();
+    Frame();
     EXPECT_TRUE(SessionOutbox::Entries().empty());
 }
 
@@ -57,8 +58,8 @@ TEST_F(SessionOutboxTest, FailedDocumentIsResentUnchangedAtTheNextSessionStart) 
         auto post = EndSession();
         std::string document = post->spec().body;
         f.answer(*http, post);
-        kit.Frame();
-        kit.Frame();
+        Frame();
+        Frame();
         EXPECT_EQ(WaitingDocuments(), std::vector<std::string>{document}) << f.what;
 
         StartSession();
@@ -66,8 +67,8 @@ TEST_F(SessionOutboxTest, FailedDocumentIsResentUnchangedAtTheNextSessionStart) 
         ASSERT_EQ(posts.back()->spec().body, document) << f.what;
         EXPECT_EQ(posts.back()->url(), post->url());
         http->Respond(posts.back(), 201, "");
-        kit.Frame();
-        kit.Frame();
+        Frame();
+        Frame();
         EXPECT_TRUE(SessionOutbox::Entries().empty()) << f.what;
     }
 }
@@ -77,7 +78,7 @@ TEST_F(SessionOutboxTest, WaitingDocumentsSurviveARestartAndGoOutAtStart) {
     auto post = EndSession();
     std::string document = post->spec().body;
     http->Fail(post, "Connection refused");
-    kit.Frame();
+    Frame();
     Restart();
     auto posts = Posts();
     ASSERT_EQ(posts.size(), 1u);
@@ -88,23 +89,23 @@ TEST_F(SessionOutboxTest, EachAcceptedPostSendsWhatStillWaits) {
     Start();
     auto first = EndSession();
     http->Fail(first, "Connection refused");
-    kit.Frame();
+    Frame();
     StartSession();  // resends the first
     auto resent = Posts().back();
     http->Fail(resent, "Connection refused");
-    kit.Frame();
-    kit.Frame();
+    Frame();
+    Frame();
     auto second = EndSession();  // the first again, then the second
     auto posts = Posts();
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts[2]->spec().body, first->spec().body);
     EXPECT_EQ(posts[3], second);
     http->Fail(posts[2], "Connection refused");
-    kit.Frame();
-    kit.Frame();
+    Frame();
+    Frame();
     http->Respond(second, 200, "{}");
-    kit.Frame();
-    kit.Frame();
+    Frame();
+    Frame();
     posts = Posts();
     ASSERT_EQ(posts.size(), 5u) << "the accepted post sends the first document once more";
     EXPECT_EQ(posts[4]->spec().body, first->spec().body);
@@ -115,15 +116,15 @@ TEST_F(SessionOutboxTest, WithoutAnApiBaseNothingIsPostedAndDocumentsWait) {
     apiBase = "";
     LogCapture log;
     Start();
-    kit.engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(true);
     StartSession();
-    kit.engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(true);
     EXPECT_TRUE(Posts().empty());
     EXPECT_TRUE(http->sent().empty());
     EXPECT_EQ(SessionOutbox::Entries().size(), 2u);
     EXPECT_EQ(log.Count("No publisher API address is set"), 1);
 
-    kit.config->ApiUrlProd = kApiBase;  // --api-base or the settings
+    config->ApiUrlProd = kApiBase;  // --api-base or the settings
     StartSession();
     auto posts = Posts();
     ASSERT_EQ(posts.size(), 2u);

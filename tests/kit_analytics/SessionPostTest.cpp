@@ -2,7 +2,7 @@
 // at quit, kept while the server is down and delivered once it is back; and the same from the
 // wisprun program pointed at the server with --api-base.
 #include "SessionDocument.h"
-#include "kit_ads/KitHarness.h"
+#include "support/KitFixture.h"
 
 #include "engine/log/Log.h"
 #include "engine/platform/CurlHttp.h"
@@ -10,34 +10,34 @@
 #include "support/BuildFolder.h"
 #include "support/LoopbackServer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace wisp;
 namespace fs = std::filesystem;
 
 namespace {
 
-class SessionPostTest : public testing::Test {
+class SessionPostTest : public KitFixture {
 protected:
     LoopbackServer server{LoopbackServer::Mode::Answer, 200, "{}"};
-    KitHarness kit;
+    SessionPostTest() { UseQuickAds(); }
 
     // The games API base the kit is pointed at.
     std::string ApiBase() const { return server.Url("/v"); }
     void Start() {
-        kit.config->ApiUrlProd = ApiBase();
-        kit.Start(std::make_unique<CurlHttp>());
-        kit.Frame();
+        config->ApiUrlProd = ApiBase();
+        KitFixture::Start(std::make_unique<CurlHttp>());
+        Frame();
     }
     // Runs frames (real time passes for the transfer) until `done` or five seconds.
     bool FramesUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            kit.Frame();
+            Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
@@ -52,9 +52,9 @@ protected:
 
 TEST_F(SessionPostTest, BackgroundPostsTheDocumentToTheServer) {
     Start();
-    kit.hub->OnGameStarted(2);
-    kit.Run(1);
-    kit.engine->SetApplicationPaused(true);
+    hub().OnGameStarted(2);
+    Run(1);
+    engine->SetApplicationPaused(true);
     ASSERT_TRUE(FramesUntil([&] { return !server.Received().empty(); }));
     auto received = server.Received();
     ASSERT_EQ(received.size(), 1u);
@@ -66,8 +66,8 @@ TEST_F(SessionPostTest, BackgroundPostsTheDocumentToTheServer) {
 
 TEST_F(SessionPostTest, QuitPostsTheDocumentBeforeTheProgramEnds) {
     Start();
-    kit.Run(1);
-    kit.Quit();
+    Run(1);
+    Quit();
     auto received = server.Received();
     ASSERT_EQ(received.size(), 1u);
     ExpectSessionPost(received[0]);
@@ -75,19 +75,19 @@ TEST_F(SessionPostTest, QuitPostsTheDocumentBeforeTheProgramEnds) {
 
 TEST_F(SessionPostTest, DocumentWaitsWhileTheServerIsDownAndArrivesWhenItIsBack) {
     server.Stop();
-    kit.config->activeLogs = KSLogCategories::GURequests;
-    kit.applicationOptions.developerBuild = true;  // keeps the request log on
+    config->activeLogs = KSLogCategories::GURequests;
+    applicationOptions.developerBuild = true;  // keeps the request log on
     Start();
-    kit.Run(1);
+    Run(1);
     LogCapture log;
-    kit.engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(true);
     std::string url = ApiBase() + "6/analytics/session";
     ASSERT_TRUE(FramesUntil([&] { return log.Contains("[Vantor - Request][HttpRequest][ERROR] " + url + " "); }));
     auto waiting = SessionOutbox::Entries();
     ASSERT_EQ(waiting.size(), 1u);
 
     server.Start();
-    kit.engine->SetApplicationPaused(false);
+    engine->SetApplicationPaused(false);
     ASSERT_TRUE(FramesUntil([&] { return !server.Received().empty(); }));
     auto received = server.Received();
     ASSERT_EQ(received.size(), 1u);
@@ -105,8 +105,8 @@ TEST_F(SessionPostTest, ProgramPostsItsSessionAtQuit) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string p = program.string(), dataDir = data.string(), base = ApiBase();
-        const char* argv[] = {p.c_str(),      "--headless",      "--frames", "120", "--api-base",
-                              base.c_str(),   "--data-dir",      dataDir.c_str(), nullptr};
+        const char* argv[] = {p.c_str(),    "--headless", "--frames",      "120",  "--api-base",
+                              base.c_str(), "--data-dir", dataDir.c_str(), nullptr};
         ::execv(p.c_str(), const_cast<char* const*>(argv));
         ::_exit(127);
     }

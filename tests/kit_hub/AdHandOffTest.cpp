@@ -19,7 +19,7 @@ int EventCount(const SessionData& s, const std::string& key) {
 }  // namespace
 
 TEST_F(AdHandOffTest, ShowsClicksAndPaidImpressionsAreCountedPerFormat) {
-    KSManager& hub = Launch();
+    KSManager& hub = Start();
     engine->Step();
     struct Case {
         AdFormat format;

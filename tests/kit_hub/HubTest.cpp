@@ -45,7 +45,7 @@ class HubTest : public KitFixture {};
 
 TEST_F(HubTest, StartUpBuildsOneHubWithItsManagersThatOutlivesScenes) {
     LogCapture log;
-    KSManager& first = Launch();
+    KSManager& first = Start();
     EXPECT_EQ(log.Count("[Vantor] KSManager : Initialize !"), 1);
     EXPECT_EQ(BaseManager::KSMANAGER.Get(), &first);
     EXPECT_TRUE(first.ksConfig);
@@ -63,7 +63,7 @@ TEST_F(HubTest, StartUpBuildsOneHubWithItsManagersThatOutlivesScenes) {
 }
 
 TEST_F(HubTest, SecondHubSwitchesItselfOffAtOnceAndLeavesTheLiveHubsManagers) {
-    KSManager& first = Launch();
+    KSManager& first = Start();
     engine->Step();
     Ref<SoundManager> sound = first.soundManager;
     Ref<KSDataManager> store = first.dataManager;
@@ -85,7 +85,7 @@ TEST_F(HubTest, SecondHubSwitchesItselfOffAtOnceAndLeavesTheLiveHubsManagers) {
 }
 
 TEST_F(HubTest, StartFinishPairIsCountedOnce) {
-    KSManager& hub = Launch();
+    KSManager& hub = Start();
     engine->Step();
     GameReports reports(hub);
 
@@ -111,7 +111,7 @@ TEST_F(HubTest, StartFinishPairIsCountedOnce) {
 }
 
 TEST_F(HubTest, FinishDataIsReportedAsJsonText) {
-    KSManager& hub = Launch();
+    KSManager& hub = Start();
     engine->Step();
     GameReports reports(hub);
     auto play = [&](auto finish) {
@@ -142,7 +142,7 @@ TEST_F(HubTest, TwentiethLaunchSendsItsEventOnceTheAttributionLayerIsReady) {
     for (Case c : {Case{18, 0}, Case{19, 1}, Case{20, 0}}) {
         SCOPED_TRACE("launch " + std::to_string(c.launchesBefore + 1));
         ks::ADataManager::SetInt(KSDataManager::PLAYER_LAUNCH_COUNT, c.launchesBefore);
-        KSManager& hub = Relaunch();
+        KSManager& hub = Restart();
         ScriptedMmp& mmp = AttachMmp(hub);
         engine->RunFrames(3);
         EXPECT_EQ(hub.GetPlayerLaunchCount(), c.launchesBefore + 1);
@@ -154,12 +154,12 @@ TEST_F(HubTest, TwentiethLaunchSendsItsEventOnceTheAttributionLayerIsReady) {
 }
 
 TEST_F(HubTest, FirstLaunchIsKnownFromTheHubsFirstFrame) {
-    KSManager& hub = Launch();
+    KSManager& hub = Start();
     EXPECT_FALSE(hub.IsFirstTimeAppLaunched());  // the count rises on the first frame
     engine->Step();
     EXPECT_TRUE(hub.IsFirstTimeAppLaunched());
     EXPECT_EQ(Preferences::GetInt("KS_PLAYER_LAUNCH_COUNT1", 0), 1);
-    KSManager& again = Relaunch();
+    KSManager& again = Restart();
     engine->Step();
     EXPECT_FALSE(again.IsFirstTimeAppLaunched());
     EXPECT_EQ(again.GetPlayerLaunchCount(), 2);
@@ -176,7 +176,8 @@ TEST_F(HubTest, StoreBuildSwitchesDebugLogsOffWhateverTheAssetSays) {
         config->activeLogs = KSLogCategories(7);
         config->ABDebugLog = true;
         LogCapture log;
-        KSManager& hub = Launch(testBuild);
+        applicationOptions.developerBuild = testBuild;
+        KSManager& hub = Start();
         engine->Step();
         EXPECT_EQ(KSManager::IsTestBuild(), testBuild);
         EXPECT_EQ(hub.ksConfig, config);
@@ -192,7 +193,7 @@ TEST_F(HubTest, DeploymentSettingsComeFromTheEnvironmentAndTheCommandLine) {
     ::setenv("WISPRUN_API_BASE", "http://127.0.0.1:8081/v", 1);
     ::setenv("WISPRUN_ATTRIBUTION_KEY", "ENVKEY", 1);
     ::setenv("WISPRUN_AD_UNIT_ANDROID_REWARDED", "env-rewarded", 1);
-    KSManager& hub = Launch();
+    KSManager& hub = Start();
     const KSConfig& config = *hub.ksConfig;
     EXPECT_EQ(config.ApiUrlProd, "http://127.0.0.1:8081/v");
     EXPECT_EQ(config.ApiUrlDev, "http://127.0.0.1:8081/v");
@@ -210,7 +211,7 @@ TEST_F(HubTest, DeploymentSettingsComeFromTheEnvironmentAndTheCommandLine) {
 }
 
 TEST_F(HubTest, ConfigurationWarningsCarryTheirPrefix) {
-    Launch();
+    Start();
     LogCapture log;
     KSConfig::LogWarning("missing ad unit");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Vantor][CONFIG]missing ad unit"));

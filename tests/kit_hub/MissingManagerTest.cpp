@@ -89,7 +89,7 @@ TEST_F(MissingManagerTest, EachServiceManagerCanBeMissingAndTheKitRunsWithout) {
         RemoveChild(name);
         Resources::ClearCache();
         LogCapture log;
-        KSManager& kit = Launch();
+        KSManager& kit = Start();
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("no active ") + name));
         Frames(90);  // the ad SDK comes up, ads load, the banner shows
         int games = data().GetPlayerGameCount();

@@ -1,6 +1,6 @@
 // Localisation with the real kit and content: the language from the device on a fresh install,
 // lookups in the stored language, live texts following a change, and the shipped tables.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
@@ -22,7 +22,7 @@ using namespace wisp;
 
 namespace {
 
-class LocalisationTest : public KitUiFixture {
+class LocalisationTest : public KitFixture {
 protected:
     I18nManager& i18n() { return *hub().i18nManager; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The kit running on a phone with its real settings window from content/, found by path.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
@@ -10,7 +10,7 @@
 
 #include <string>
 
-class SettingsFixture : public KitUiFixture {
+class SettingsFixture : public KitFixture {
 protected:
     SettingsWindow& window() { return *hub().settingManager->settingsWindow; }
     SettingsDebugWindow& debugWindow() { return *window().debugWindow; }

@@ -15,7 +15,7 @@ class SoundManagerTest : public KitFixture {
 protected:
     void SetUp() override {
         KitFixture::SetUp();
-        Launch();
+        Start();
         engine->Step();
         sound = hub().soundManager.Get();
         ASSERT_TRUE(sound);

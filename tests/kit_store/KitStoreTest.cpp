@@ -12,13 +12,13 @@ class KitStoreTest : public KitFixture {
 protected:
     void SetUp() override {
         KitFixture::SetUp();
-        Launch();
+        Start();
         engine->Step();
         mmp = &AttachMmp(hub());
     }
     // Relaunches and attaches a fresh attribution double.
     void Restart() {
-        Relaunch();
+        KitFixture::Restart();
         engine->Step();
         mmp = &AttachMmp(hub());
     }

@@ -1,6 +1,6 @@
 // Haptics through the kit: presets under their key prefixes, the per-key rate limit in game
 // time, the smart impact thresholds, and the switches that silence everything.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/core/Time.h"
 #include "kit/audio/VibrationManager.h"
@@ -12,10 +12,10 @@ using namespace wisp;
 
 namespace {
 
-class VibrationTest : public KitUiFixture {
+class VibrationTest : public KitFixture {
 protected:
     void SetUp() override {
-        KitUiFixture::SetUp();
+        KitFixture::SetUp();
         Launch();
         haptics->Clear();
     }
