@@ -2,7 +2,7 @@
 // The real game scene and content on a headless phone with the real kit, played from outside:
 // buttons tapped where they are drawn, the autopilot steering along the racing line, the
 // event trace in memory and a log of the levels played.
-#include "support/KitUiFixture.h"
+#include "support/KitFixture.h"
 
 #include "engine/content/Template.h"
 #include "engine/core/Entity.h"
@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-class PlayFixture : public KitUiFixture {
+class PlayFixture : public KitFixture {
 protected:
     void TearDown() override {
         Trace::Close();
-        KitUiFixture::TearDown();
+        KitFixture::TearDown();
     }
 
     // Starts the program on the game scene and runs its first frame (Home).
