@@ -2,21 +2,14 @@
 // starts the run and plays it to the win. Reported per track: game seconds simulated per
 // second of wall time (target: 1000 times real time or more), and per second of the process's
 // CPU time, which a machine busy with other work leaves nearly as it is.
-#include "engine/content/Resources.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/HeadlessApplication.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/sdk/LocalAnalyticsSdk.h"
 #include "game/autopilot/Autopilot.h"
+#include "bench/HeadlessGame.h"
+#include "engine/core/Time.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/DifficultyManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/run/Game.h"
 #include "game/run/Map.h"
-#include "kit/core/KSManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,27 +22,9 @@ using namespace wisp;
 
 namespace {
 
-class HeadlessGame {
+class AutopilotGame : public HeadlessGame {
 public:
-    HeadlessGame() : _folder(std::filesystem::temp_directory_path() / "wisp_bench_autopilot") {
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-        Preferences::Open(_folder);
-        Application::Install(std::make_unique<HeadlessApplication>(ApplicationOptions{}));
-        AnalyticsSdk::Install(std::make_unique<LocalAnalyticsSdk>(_folder / "analytics.jsonl"));
-        Device::Get().SetScreenSize(1080, 2340);
-        KSBootstrapper::ExecuteKSManager();
-        engine.Step();
-        SceneManager::LoadScene("Scenes/Game");
-        engine.Step();
-    }
-    ~HeadlessGame() {
-        engine.Quit();
-        Preferences::Close();
-        Resources::ClearCache();
-        std::filesystem::remove_all(_folder);
-    }
-
+    AutopilotGame() : HeadlessGame("wisp_bench_autopilot") { engine.Step(); }
     // Level `level` built afresh at MEDIUM, as the first level after a launch.
     void Build(int level) {
         Game& game = *KSBehaviour::GAME;
@@ -60,42 +35,44 @@ public:
         KSBehaviour::RESOURCESMANAGER->mapLast = nullptr;
         game.SetState(States::Home);
     }
-    // The autopilot from Home to the run's outcome; the state it ended in.
-    States Play(int maxFrames = 60 * 180) {
+    // The autopilot from Home to the run's outcome; the state it ended in. Only the frames of
+    // the run itself count towards `run`: Home and the full-screen ads before it are not the
+    // track's simulation (game time stands still under an ad).
+    struct Timing {
+        double simulated = 0, wall = 0, cpu = 0;
+    };
+    States Play(Timing& run, int maxFrames = 60 * 180) {
         Autopilot pilot;
         Game& game = *KSBehaviour::GAME;
         for (int i = 0; i < maxFrames; ++i) {
             States s = game.state();
             if (s == States::Win || s == States::Lose) break;
+            const bool running = s == States::Playing || s == States::WillWin;
+            const double start = Time::timeAsDouble();
+            const auto began = std::chrono::steady_clock::now();
+            const std::clock_t cpuBegan = std::clock();
             pilot.BeforeFrame();
             engine.Step(1.0 / 60.0);
+            if (!running) continue;
+            run.cpu += double(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
+            run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            run.simulated += Time::timeAsDouble() - start;
         }
         return game.state();
     }
-
-    Engine engine;
-
-private:
-    std::filesystem::path _folder;
 };
 
 }  // namespace
 
 static void BM_AutopilotTrack(benchmark::State& state) {
-    HeadlessGame program;
+    AutopilotGame program;
     const int level = int(state.range(0));
-    double simulated = 0, wall = 0, cpu = 0;
+    AutopilotGame::Timing run;
     for (auto _ : state) {
         program.Build(level);
-        const double start = Time::timeAsDouble();
-        auto began = std::chrono::steady_clock::now();
-        const std::clock_t cpuBegan = std::clock();
-        States outcome = program.Play();
-        cpu += double(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        simulated += Time::timeAsDouble() - start;
-        if (outcome != States::Win) state.SkipWithError("the autopilot did not win");
+        if (program.Play(run) != States::Win) state.SkipWithError("the autopilot did not win");
     }
+    const double simulated = run.simulated, wall = run.wall, cpu = run.cpu;
     state.SetLabel(KSBehaviour::GAME->map() ? KSBehaviour::GAME->map()->entity().name() : "");
     state.counters["game_s"] = simulated / double(state.iterations());
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;

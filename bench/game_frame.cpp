@@ -2,20 +2,14 @@
 // and the cost of entering Home (the previous level cleared, the next one built).
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/HeadlessApplication.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/sdk/LocalAnalyticsSdk.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/run/Game.h"
 #include "game/run/Map.h"
-#include "kit/core/KSConfig.h"
-#include "kit/core/KSManager.h"
 
+#include "bench/HeadlessGame.h"
 #include "tests/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,30 +22,13 @@ using namespace wisp;
 
 namespace {
 
-// The program headless on the game scene, at Home on the developer track, in a fresh
-// preferences folder. The banner stays off: its timed refresh and revenue report are the ad
-// SDK's and the kit's work between frames, and they allocate.
-class GameProgram {
+// The program at Home on the developer track, the banner off.
+class GameProgram : public HeadlessGame {
 public:
-    GameProgram() : _folder(std::filesystem::temp_directory_path() / "wisp_bench_game_frame") {
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-        Preferences::Open(_folder);
-        Application::Install(std::make_unique<HeadlessApplication>(ApplicationOptions{}));
-        AnalyticsSdk::Install(std::make_unique<LocalAnalyticsSdk>(_folder / "analytics.jsonl"));
-        Resources::Load<KSConfig>("KSConfigData")->AndroidBanner.clear();
-        KSBootstrapper::ExecuteKSManager();
-        engine.Step();
-        SceneManager::LoadScene("Scenes/Game");
+    GameProgram() : HeadlessGame("wisp_bench_game_frame", false) {
         _track = Resources::Load<Template>("Dev/RunTrack");
         Pin();
         engine.RunFrames(2);
-    }
-    ~GameProgram() {
-        engine.Quit();
-        Preferences::Close();
-        Resources::ClearCache();
-        std::filesystem::remove_all(_folder);
     }
     Game& game() { return *KSBehaviour::GAME; }
     void Pin() { KSBehaviour::RESOURCESMANAGER->mapLast = _track; }
@@ -64,10 +41,7 @@ public:
         }
     }
 
-    Engine engine;
-
 private:
-    std::filesystem::path _folder;
     std::shared_ptr<Template> _track;
 };
 
