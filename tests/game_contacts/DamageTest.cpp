@@ -168,3 +168,40 @@ TEST_F(DamageTest, ABoostPadSpeedsThePlayerUpForASecondAndRivalsNotAtAll) {
         Fresh();
     }
 }
+
+TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndThePlayerComesBackFaster) {
+    struct Case {
+        int special;
+        float seconds;
+    };
+    // A saw trips for 3 s on a special level, for 0.4 s on a regular one.
+    for (Case c : {Case{-1, 0.4f}, Case{0, 3.0f}}) {
+        SCOPED_TRACE(c.special);
+        StartOn(Straight(R"([{"kind": "saw", "name": "Saw", "at": 7}])", R"({"characterDoNotDie": true})"), c.special);
+        Play();
+        KSBehaviour::PLAYER->SetShield(true);
+        Possess(HeroType::Flash);
+        Ref<Hero> flash = runner().hero;
+        runner().characterSpeed = 0.12f;
+        ASSERT_TRUE(StepUntil([&] { return TraceHas("\"event\":\"trip\",\"runner\":\"Ghost\""); }));
+        EXPECT_FLOAT_EQ(runner().characterSpeed, 0.06f);
+        engine->Advance(c.seconds - 0.05f);
+        EXPECT_FLOAT_EQ(runner().characterSpeed, 0.06f);
+        engine->Advance(0.1);
+        EXPECT_FLOAT_EQ(runner().characterSpeed, 0.144f);
+        // Neither the shield nor the hero form is spent on such levels.
+        EXPECT_TRUE(runner().hasShield);
+        EXPECT_EQ(runner().hero.Get(), flash.Get());
+        Fresh();
+    }
+}
+
+TEST_F(DamageTest, ARivalComesBackFromATripAtItsFormerSpeed) {
+    StartOn(Straight("[]"));
+    Play();
+    const float speed = rival(1).characterSpeed;
+    rival(1).Tripping(0.4f);
+    EXPECT_FLOAT_EQ(rival(1).characterSpeed, speed * 0.5f);
+    engine->Advance(0.45);
+    EXPECT_FLOAT_EQ(rival(1).characterSpeed, speed);
+}
