@@ -37,7 +37,7 @@ void Saw::Awake() {
         .SetLoops(-1, LoopType::Yoyo);
 }
 
-void Saw::OnTriggerEnter(Collider& other) {
+void Saw::OnRunnerEnter(Collider& other) {
     Character* runner = other.GetComponent<Character>();
     if (!runner || !runner->hasHero || !runner->hero) return;
     Hero& hero = *runner->hero;
@@ -49,7 +49,7 @@ void Saw::OnTriggerEnter(Collider& other) {
     switch (hero.heroType) {
         case HeroType::HarleyQueen: {
             runner->animator->PunchAnim();
-            meshCollider->SetEnabled(false);
+            if (meshCollider) meshCollider->SetEnabled(false);
             Ref<Collider> breaker = &other;
             InvokeCallback(0.05f, [this, breaker] {
                 if (!breaker) return;
