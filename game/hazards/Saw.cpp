@@ -12,6 +12,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/powers/Hulk.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
 #include "game/run/Trace.h"
@@ -59,11 +60,7 @@ void Saw::OnRunnerEnter(Collider& other) {
             break;
         }
         case HeroType::Hulk:
-            runner->characterSpeed = hero.speed * 2.5f;
-            InvokeCallback(1.0f, [] {
-                Character* player = PLAYER ? PLAYER->character.Get() : nullptr;
-                if (player && player->hero) player->characterSpeed = player->hero->speed;
-            });
+            Hulk::Charge(*runner, *this);
             break;
         case HeroType::Flash:
             hero.TeleporteBetweenWall(transform());
