@@ -116,6 +116,7 @@ TEST_F(SawTest, AnUpgradedFlashTeleportsPastASawUnharmed) {
     ASSERT_TRUE(StepUntil([&] { return flash->invincible; }));
     EXPECT_NEAR(runner().transform().position().z, sawZ + 0.2f, 0.01f);
     EXPECT_NEAR(runner().transform().position().x, saw.transform().position().x, 0.01f);
+    EXPECT_EQ(TraceCount("\"event\":\"teleport\",\"runner\":\"Ghost\",\"player\":true,\"saw\":\"Saw\""), 1);
     engine->Advance(0.5);
     EXPECT_EQ(runner().hero.Get(), flash.Get());
     EXPECT_FALSE(Shattered(saw));
