@@ -81,6 +81,11 @@ std::vector<ContentChecker::SceneRule>& SceneRules() {
     return rules;
 }
 
+std::vector<ContentChecker::TemplateRule>& TemplateRules() {
+    static std::vector<ContentChecker::TemplateRule> rules;
+    return rules;
+}
+
 }  // namespace
 
 void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) {
@@ -95,6 +100,15 @@ std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) {
     std::vector<std::string> problems;
     for (const SceneRule& rule : SceneRules())
         for (std::string& p : rule(scene)) problems.push_back(std::move(p));
+    return problems;
+}
+
+void ContentChecker::AddTemplateRule(TemplateRule rule) { TemplateRules().push_back(std::move(rule)); }
+
+std::vector<std::string> ContentChecker::CheckTemplate(const Entity& root) {
+    std::vector<std::string> problems;
+    for (const TemplateRule& rule : TemplateRules())
+        for (std::string& p : rule(root)) problems.push_back(std::move(p));
     return problems;
 }
 
@@ -122,7 +136,8 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         std::type_index type = typeid(void);
         std::string ext;
         if (EndsWith(name, ".template.json")) {
-            Template::FromFile(file, errors);
+            if (auto t = Template::FromFile(file, errors))
+                for (std::string& problem : CheckTemplate(t->root())) errors.push_back({file.string(), "", problem});
         } else if (EndsWith(name, ".scene.json")) {
             if (auto scene = Scene::FromFile(file, errors))
                 for (std::string& problem : CheckScene(*scene)) errors.push_back({file.string(), "", problem});
@@ -133,8 +148,10 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         } else {
             // Loaded through the cache, so an asset used by many templates is read once.
             std::string error;
-            if (!Resources::Load(type, relative.substr(0, relative.size() - ext.size()), &error))
-                AddLoadErrors(file, error, errors);
+            auto asset = Resources::Load(type, relative.substr(0, relative.size() - ext.size()), &error);
+            if (!asset) AddLoadErrors(file, error, errors);
+            if (auto* t = dynamic_cast<const Template*>(asset.get()))
+                for (std::string& problem : CheckTemplate(t->root())) errors.push_back({file.string(), "", problem});
         }
     }
     for (const FolderCheck& check : C().folders) check(errors);

@@ -1,0 +1,41 @@
+// The content checker's rules over templates, on small broken content.
+#include "TrackFixture.h"
+
+#include "engine/content/ContentChecker.h"
+
+#include <gtest/gtest.h>
+
+using namespace wisp;
+
+namespace {
+
+class ContentRulesTest : public TrackFixture {
+protected:
+    std::string Problems() {
+        std::string all;
+        for (const ContentError& e : ContentChecker::CheckFolder(folder))
+            all += std::filesystem::path(e.file).filename().string() + ": " + e.message + "\n";
+        return all;
+    }
+};
+
+TEST_F(ContentRulesTest, AHerosColourTableMatchesItsRenderersAndTheirMaterials) {
+    auto hero = [](const char* meshes, const char* ids) {
+        return std::string(R"({"name": "Hero", "components": [{"type": "Hero", "meshToColor": )") + meshes +
+               R"(, "materialId": )" + ids + R"(}], "children": [{"name": "Body", "components": [
+                   {"type": "MeshRenderer", "mesh": "primitive:box", "materials": ["Tracks/Materials/Banner"]}]}]})";
+    };
+    Write("Heroes/Good.template.json", hero(R"(["@Body"])", "[0]"));
+    Write("Heroes/Short.template.json", hero(R"(["@Body"])", "[0, 0]"));
+    Write("Heroes/Wide.template.json", hero(R"(["@Body"])", "[1]"));
+    const std::string problems = Problems();
+    EXPECT_EQ(problems.find("Good"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Short.template.json: Hero: Hero: 1 meshToColor renderers but 2 materialId entries"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("Wide.template.json: Hero: Hero: meshToColor 0 has 1 materials, materialId is 1"),
+              std::string::npos)
+        << problems;
+}
+
+}  // namespace
