@@ -3,7 +3,10 @@
 #include "engine/content/ContentChecker.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Transform.h"
 #include "game/characters/Hero.h"
+#include "game/hazards/Wall.h"
+#include "game/powers/IronManTrigger.h"
 
 using namespace wisp;
 
@@ -34,6 +37,23 @@ void CheckHero(const Hero& hero, std::vector<std::string>& problems) {
     }
 }
 
+// The wall an IronMan trigger opens must break into bricks, and its missiles need somewhere to aim.
+void CheckIronManTrigger(const IronManTrigger& trigger, std::vector<std::string>& problems) {
+    const std::string where = PathOf(trigger.entity()) + ": IronManTrigger: ";
+    const Wall* wall = trigger.entity().GetComponentInParent<Wall>();
+    if (!wall) {
+        problems.push_back(where + "no Wall on its entity or above it");
+    } else if (wall->briks.empty()) {
+        problems.push_back(where + "its wall " + PathOf(wall->entity()) + " has no bricks");
+    } else {
+        for (size_t i = 0; i < wall->briks.size(); ++i)
+            if (!wall->briks[i]) problems.push_back(where + "brick " + std::to_string(i) + " of its wall is empty");
+    }
+    if (!trigger.wall || trigger.wall->entity().children().empty())
+        problems.push_back(where + "wall has no aiming points (children)");
+    if (!trigger.wallCollider) problems.push_back(where + "wallCollider is empty");
+}
+
 const bool g_registered = [] {
     ContentChecker::AddTemplateRule(TemplateRules::Check);
     return true;
@@ -44,5 +64,7 @@ const bool g_registered = [] {
 std::vector<std::string> TemplateRules::Check(const Entity& root) {
     std::vector<std::string> problems;
     for (const Hero* hero : root.GetComponentsInChildren<Hero>(true)) CheckHero(*hero, problems);
+    for (const IronManTrigger* trigger : root.GetComponentsInChildren<IronManTrigger>(true))
+        CheckIronManTrigger(*trigger, problems);
     return problems;
 }

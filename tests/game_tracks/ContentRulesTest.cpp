@@ -38,4 +38,29 @@ TEST_F(ContentRulesTest, AHerosColourTableMatchesItsRenderersAndTheirMaterials) 
         << problems;
 }
 
+TEST_F(ContentRulesTest, AnIronManTriggerStandsOnAWallWithBricksAndAims) {
+    auto wall = [](const char* bricks, const char* aims) {
+        return std::string(R"({"name": "Gate", "components": [{"type": "Wall", "briks": )") + bricks +
+               R"(}], "children": [{"name": "Brick"}, {"name": "Aims", "children": )" + aims +
+               R"(}, {"name": "Trigger", "components": [{"type": "IronManTrigger", "wall": "@Aims", "wallCollider": "@Brick"}]}]})";
+    };
+    Write("Walls/Good.template.json", wall(R"(["@Brick"])", R"([{"name": "A"}])"));
+    Write("Walls/Bare.template.json", wall("[]", R"([{"name": "A"}])"));
+    Write("Walls/Blind.template.json", wall(R"(["@Brick"])", "[]"));
+    Write("Walls/Loose.template.json",
+          R"({"name": "Loose", "children": [{"name": "Aims", "children": [{"name": "A"}]},
+              {"name": "Trigger", "components": [{"type": "IronManTrigger", "wall": "@Aims", "wallCollider": "@Aims"}]}]})");
+    const std::string problems = Problems();
+    EXPECT_EQ(problems.find("Good"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Bare.template.json: Gate/Trigger: IronManTrigger: its wall Gate has no bricks"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("Blind.template.json: Gate/Trigger: IronManTrigger: wall has no aiming points"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("Loose.template.json: Loose/Trigger: IronManTrigger: no Wall on its entity or above it"),
+              std::string::npos)
+        << problems;
+}
+
 }  // namespace
