@@ -28,8 +28,14 @@ TEST_F(ContentRulesTest, AHerosColourTableMatchesItsRenderersAndTheirMaterials) 
     Write("Heroes/Good.template.json", hero(R"(["@Body"])", "[0]"));
     Write("Heroes/Short.template.json", hero(R"(["@Body"])", "[0, 0]"));
     Write("Heroes/Wide.template.json", hero(R"(["@Body"])", "[1]"));
+    // Tracks are templates built by their loader: the rules see what they place.
+    Write("Tracks/ObjectKinds.json", R"({"statue": {"template": "Heroes/Wide"}})");
+    Write("Tracks/Parade.track.json", R"({"segments": [{"length": 30}], "objects": [{"kind": "statue", "at": 10}]})");
     const std::string problems = Problems();
     EXPECT_EQ(problems.find("Good"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Parade.track.json: Parade/Objects/statue1: Hero: meshToColor 0 has 1 materials"),
+              std::string::npos)
+        << problems;
     EXPECT_NE(problems.find("Short.template.json: Hero: Hero: 1 meshToColor renderers but 2 materialId entries"),
               std::string::npos)
         << problems;
