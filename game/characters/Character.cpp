@@ -17,10 +17,12 @@
 #include "game/characters/Player.h"
 #include "game/characters/Portal.h"
 #include "game/hazards/Saw.h"
+#include "game/hazards/Wall.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/DifficultyManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/powers/Hulk.h"
+#include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
 #include "game/run/Map.h"
@@ -179,7 +181,7 @@ void Character::OnTriggerEnter(Collider& other) {
         return;
     }
     Hulk* hulk = hero ? hero->GetComponent<Hulk>() : nullptr;
-    SuperMan* superMan = nullptr;
+    SuperMan* superMan = hero ? hero->GetComponent<SuperMan>() : nullptr;
     if (IsHulkOnCollision(other, hulk, superMan)) return;
     if (other.CompareTag("Obstacle") && hasHero && hero) OnObstacleCollision(other, hulk);
     if (other.CompareTag("Portal")) OnPortalCollidion(other);
@@ -204,6 +206,12 @@ bool Character::IsHulkOnCollision(Collider& other, Hulk* hulk, SuperMan* superMa
     if (!hulk && !isGiant && !superMan) return false;
     if (hulk) {
         hulk->ExplodeWall();
+        return true;
+    }
+    if (superMan) {
+        // Elsewhere the heavy wall stops SuperMan by its own rules and physics.
+        if (!Wall::IsDestroyLevel()) return false;
+        if (Wall* wall = other.entity().GetComponentInChildren<Wall>()) superMan->ExplodeWall(*wall);
         return true;
     }
     // A giant without Hulk or SuperMan walks through a heavy wall untouched.

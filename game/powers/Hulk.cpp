@@ -10,10 +10,10 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/hazards/Wall.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuSpecialMapRecord.h"
 #include "game/run/Game.h"
-#include "game/run/Map.h"
 #include "game/run/Trace.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
@@ -66,8 +66,7 @@ void Hulk::Blast() {
         if (body && collider->entity().CompareTag("Wall"))
             body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Impulse);
     }
-    if (GAME->specialLevelId() >= 0 && GAME->map() && GAME->map()->specialMapType == SpecialMapType::DESTROY)
-        GAME->menuGame->menuSpecialMapRecord->AddDestroyedWallCount();
+    if (Wall::IsDestroyLevel()) GAME->menuGame->menuSpecialMapRecord->AddDestroyedWallCount();
 }
 
 WISP_FIELDS(Hulk, power, radius, upforce, animator, rockExplodeFX)
