@@ -86,6 +86,15 @@ std::vector<ContentChecker::TemplateRule>& TemplateRules() {
     return rules;
 }
 
+// Every rule's problems, in the order the rules were added.
+template <class Rule, class Subject>
+std::vector<std::string> Apply(const std::vector<Rule>& rules, const Subject& subject) {
+    std::vector<std::string> problems;
+    for (const Rule& rule : rules)
+        for (std::string& p : rule(subject)) problems.push_back(std::move(p));
+    return problems;
+}
+
 }  // namespace
 
 void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) {
@@ -96,21 +105,11 @@ void ContentChecker::AddFolderCheck(FolderCheck check) { C().folders.push_back(s
 
 void ContentChecker::AddSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
 
-std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) {
-    std::vector<std::string> problems;
-    for (const SceneRule& rule : SceneRules())
-        for (std::string& p : rule(scene)) problems.push_back(std::move(p));
-    return problems;
-}
+std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) { return Apply(SceneRules(), scene); }
 
 void ContentChecker::AddTemplateRule(TemplateRule rule) { TemplateRules().push_back(std::move(rule)); }
 
-std::vector<std::string> ContentChecker::CheckTemplate(const Entity& root) {
-    std::vector<std::string> problems;
-    for (const TemplateRule& rule : TemplateRules())
-        for (std::string& p : rule(root)) problems.push_back(std::move(p));
-    return problems;
-}
+std::vector<std::string> ContentChecker::CheckTemplate(const Entity& root) { return Apply(TemplateRules(), root); }
 
 ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     ContentErrors errors;

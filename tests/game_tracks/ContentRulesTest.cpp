@@ -11,11 +11,13 @@ namespace {
 
 class ContentRulesTest : public TrackFixture {
 protected:
-    std::string Problems() {
+    // Checks the folder: each of `expected` is reported, and nothing about the file `clean`.
+    void ExpectProblems(std::initializer_list<const char*> expected, const char* clean) {
         std::string all;
         for (const ContentError& e : ContentChecker::CheckFolder(folder))
             all += std::filesystem::path(e.file).filename().string() + ": " + e.message + "\n";
-        return all;
+        EXPECT_EQ(all.find(clean), std::string::npos) << all;
+        for (const char* problem : expected) EXPECT_NE(all.find(problem), std::string::npos) << problem << "\n" << all;
     }
 };
 
@@ -31,17 +33,10 @@ TEST_F(ContentRulesTest, AHerosColourTableMatchesItsRenderersAndTheirMaterials) 
     // Tracks are templates built by their loader: the rules see what they place.
     Write("Tracks/ObjectKinds.json", R"({"statue": {"template": "Heroes/Wide"}})");
     Write("Tracks/Parade.track.json", R"({"segments": [{"length": 30}], "objects": [{"kind": "statue", "at": 10}]})");
-    const std::string problems = Problems();
-    EXPECT_EQ(problems.find("Good"), std::string::npos) << problems;
-    EXPECT_NE(problems.find("Parade.track.json: Parade/Objects/statue1: Hero: meshToColor 0 has 1 materials"),
-              std::string::npos)
-        << problems;
-    EXPECT_NE(problems.find("Short.template.json: Hero: Hero: 1 meshToColor renderers but 2 materialId entries"),
-              std::string::npos)
-        << problems;
-    EXPECT_NE(problems.find("Wide.template.json: Hero: Hero: meshToColor 0 has 1 materials, materialId is 1"),
-              std::string::npos)
-        << problems;
+    ExpectProblems({"Parade.track.json: Parade/Objects/statue1: Hero: meshToColor 0 has 1 materials",
+                    "Short.template.json: Hero: Hero: 1 meshToColor renderers but 2 materialId entries",
+                    "Wide.template.json: Hero: Hero: meshToColor 0 has 1 materials, materialId is 1"},
+                   "Good");
 }
 
 TEST_F(ContentRulesTest, AnIronManTriggerStandsOnAWallWithBricksAndAims) {
@@ -56,17 +51,10 @@ TEST_F(ContentRulesTest, AnIronManTriggerStandsOnAWallWithBricksAndAims) {
     Write("Walls/Loose.template.json",
           R"({"name": "Loose", "children": [{"name": "Aims", "children": [{"name": "A"}]},
               {"name": "Trigger", "components": [{"type": "IronManTrigger", "wall": "@Aims", "wallCollider": "@Aims"}]}]})");
-    const std::string problems = Problems();
-    EXPECT_EQ(problems.find("Good"), std::string::npos) << problems;
-    EXPECT_NE(problems.find("Bare.template.json: Gate/Trigger: IronManTrigger: its wall Gate has no bricks"),
-              std::string::npos)
-        << problems;
-    EXPECT_NE(problems.find("Blind.template.json: Gate/Trigger: IronManTrigger: wall has no aiming points"),
-              std::string::npos)
-        << problems;
-    EXPECT_NE(problems.find("Loose.template.json: Loose/Trigger: IronManTrigger: no Wall on its entity or above it"),
-              std::string::npos)
-        << problems;
+    ExpectProblems({"Bare.template.json: Gate/Trigger: IronManTrigger: its wall Gate has no bricks",
+                    "Blind.template.json: Gate/Trigger: IronManTrigger: wall has no aiming points",
+                    "Loose.template.json: Loose/Trigger: IronManTrigger: no Wall on its entity or above it"},
+                   "Good");
 }
 
 }  // namespace
