@@ -13,8 +13,8 @@
 #include "game/menus/MenuSpecialMapRecord.h"
 #include "game/powers/Missile.h"
 #include "game/run/Cam.h"
-#include "game/run/Map.h"
 #include "game/run/Game.h"
+#include "game/run/Map.h"
 #include "game/run/Trace.h"
 
 using namespace wisp;
@@ -55,9 +55,6 @@ void Wall::OnTriggerEnter(Collider& other) {
         switch (hero.heroType) {
             case HeroType::Flash:
                 hero.TeleporteBetweenWall(transform());
-                Trace::Event("teleport", {{"runner", character->entity().name()},
-                                          {"player", character->isPlayer()},
-                                          {"wall", entity().name()}});
                 break;
             case HeroType::IronMan:
             case HeroType::IceQueen:
@@ -98,7 +95,7 @@ void Wall::ShakeIfPlayer(const Character* character) {
 void Wall::Explode(const Character* breaker) {
     if (_exploded) return;
     _exploded = true;
-    if (Collider* trigger = GetComponent<Collider>()) trigger->SetEnabled(false);
+    if (Collider* trigger = OwnTrigger()) trigger->SetEnabled(false);
     const Vec3 centre = transform().position();
     for (const Ref<Entity>& brick : briks) {
         RigidBody* body = brick ? brick->GetComponent<RigidBody>() : nullptr;
@@ -113,6 +110,12 @@ void Wall::Explode(const Character* breaker) {
                                {"player", IsPlayers(breaker)},
                                {"wall", entity().name()},
                                {"counted", counted}});
+}
+
+Collider* Wall::OwnTrigger() const {
+    for (Collider* collider : entity().GetComponents<Collider>())
+        if (collider->isTrigger()) return collider;
+    return nullptr;
 }
 
 void Wall::DisactivateWallColliders() {

@@ -40,6 +40,8 @@ public:
     // Fires the character's hero's upgrade projectile at this wall.
     void SpawnMissile(Character& character);
     bool exploded() const { return _exploded; }
+    // The volume on the wall's own entity whose contacts it handles; its block may sit there too.
+    wisp::Collider* OwnTrigger() const;
     // The level being played is a special level of type DESTROY, where broken walls are counted.
     static bool IsDestroyLevel();
 

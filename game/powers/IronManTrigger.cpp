@@ -13,8 +13,7 @@ using namespace wisp;
 
 void IronManTrigger::OnTriggerEnter(Collider& other) {
     Character* character = other.GetComponent<Character>();
-    if (!character || !character->hasHero || !character->hero || character->hero->heroType != HeroType::IronMan)
-        return;
+    if (!character || !character->hasHero || !character->hero || character->hero->heroType != HeroType::IronMan) return;
     if (Wall* target = GetComponentInParent<Wall>()) target->DisactivateWallColliders();
     if (wallCollider) wallCollider->entity().SetActive(false);
     const int points = wall ? wall->childCount() : 0;

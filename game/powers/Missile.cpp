@@ -78,5 +78,4 @@ void Missile::Explode() {
                              {"player", shooter && shooter->isPlayer()}});
 }
 
-WISP_FIELDS(Missile, rocketTarget, rocketRgb, turnSpeed, rocketFlySpeed, activated, power, radius, upforce,
-            explosionFX)
+WISP_FIELDS(Missile, rocketTarget, rocketRgb, turnSpeed, rocketFlySpeed, activated, power, radius, upforce, explosionFX)

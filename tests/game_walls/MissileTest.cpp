@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "game/powers/IronMan.h"
+#include "game/powers/IronManTrigger.h"
 
 using namespace wisp;
 
@@ -19,9 +20,9 @@ protected:
         return *ironMan;
     }
     // An upgrade projectile (holder and missile) placed at `at` under the trash, not launched.
-    Missile& ProjectileAt(const Vec3& at) {
+    Missile& ProjectileAt(const Vec3& at, const Quat& facing = Quat(1, 0, 0, 0)) {
         Entity* holder = Instantiate(*Resources::Load<Template>("Characters/Projectiles/IronManProjectile"),
-                                     &game().trash->entity(), at, Quat(1, 0, 0, 0));
+                                     &game().trash->entity(), at, facing);
         return *holder->GetComponentInChildren<Missile>();
     }
     static Entity* Root(const std::string& name) {
@@ -54,11 +55,11 @@ TEST_F(MissileTest, AnIronManRivalAtTheIronManTriggerOpensTheWallAndSendsItsMiss
     IronMan& ironMan = IronManOf(ai);
     ASSERT_EQ(ironMan.missles.size(), 2u);
     Wall& wall = WallAhead(ai, "IronManWall", 6);
-    Entity& block = wall.wallColliders[0]->entity();
+    IronManTrigger& trigger = *wall.GetComponentInChildren<IronManTrigger>();
     const Transform& aims = *wall.entity().Find("Aims")->GetComponent<Transform>();
     ASSERT_TRUE(RunUntil([&] { return ironMan.missles[0]->launched(); }));
     EXPECT_FALSE(Blocking(wall));
-    EXPECT_FALSE(block.activeSelf());
+    EXPECT_FALSE(trigger.wallCollider->entity().activeSelf());
     for (const Ref<Missile>& missile : ironMan.missles) {
         EXPECT_TRUE(missile->launched());
         EXPECT_EQ(missile->transform().parent()->parent(), game().trash.Get()) << "the holder leaves the runner";
@@ -87,7 +88,7 @@ TEST_F(MissileTest, AnyoneButIronManAtTheIronManTriggerCausesNothing) {
         const float trigger = wall.transform().position().z - 4;
         ASSERT_TRUE(RunUntil([&] { return runner().transform().position().z > trigger + 0.5f; }));
         EXPECT_TRUE(Blocking(wall));
-        EXPECT_TRUE(wall.wallColliders[0]->entity().activeSelf());
+        EXPECT_TRUE(wall.GetComponentInChildren<IronManTrigger>()->wallCollider->entity().activeSelf());
         Quit();
     }
 }
@@ -95,9 +96,10 @@ TEST_F(MissileTest, AnyoneButIronManAtTheIronManTriggerCausesNothing) {
 TEST_F(MissileTest, AMissileIsNotLiveInItsFirstHundredthOfASecond) {
     Start();
     Play();
-    // Launched inside a wall's trigger: the overlap begins before the missile is armed.
+    // Launched inside a wall's trigger, heading out of it: the overlap begins before the missile
+    // is armed.
     Wall& early = WallAhead(runner(), "Wall", 10);
-    Missile& inside = ProjectileAt(WallPoint(early, -0.7f));
+    Missile& inside = ProjectileAt(WallPoint(early, -0.7f), math::AngleAxis(180, math::Up()));
     inside.Activate();
     EXPECT_FALSE(inside.activated);
     engine->Step(0.02);

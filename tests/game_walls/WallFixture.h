@@ -1,7 +1,7 @@
 #pragma once
 // The real game scene on the developer track with the shipped wall templates: gives runners a
 // hero form, stands walls in their way and reads what the wall did.
-#include "game_run/RunFixture.h"
+#include "game_heroes/HeroFixture.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class WallFixture : public RunFixture {
+class WallFixture : public HeroFixture {
 protected:
     // Possesses `type` on `runner` now (as a portal would) and runs the frame that completes it.
     void GiveHero(Character& c, HeroType type, bool upgrade = false) {
@@ -30,11 +30,17 @@ protected:
         // The camera's move to the hero framing is not a shake.
         wisp::Tween::Kill(&KSBehaviour::CAM->ksCamera->transform(), true);
     }
-    // A wall template placed across the track `ahead` units in front of `c`, facing along the track.
+    // The developer track's width between its rails; walls are built 4.5 wide and scaled to it.
+    static constexpr float kTrackWidth = 3;
+    static constexpr float kWallWidth = 4.5f;
+
+    // A wall template placed across the track `ahead` units in front of `c`, facing along the
+    // track and scaled to its width, as tracks place them.
     Wall& WallAhead(const Character& c, const std::string& kind = "Wall", float ahead = 2.5f) {
         wisp::Vec3 at(0, 0, c.transform().position().z + ahead);
         wisp::Entity* root = Instantiate(*wisp::Resources::Load<wisp::Template>("Tracks/Props/" + kind),
                                          &map().entity(), at, wisp::Quat(1, 0, 0, 0));
+        root->transform().SetLocalScale({kTrackWidth / kWallWidth, 1, 1});
         return *root->GetComponentInChildren<Wall>();
     }
     // Advances up to `seconds` until `done` holds; true when it does.
@@ -59,7 +65,7 @@ protected:
             if (c && !c->enabled()) return false;
         return true;
     }
-    static bool TriggerOn(const Wall& wall) { return wall.GetComponent<wisp::Collider>()->enabled(); }
+    static bool TriggerOn(const Wall& wall) { return wall.OwnTrigger()->enabled(); }
     static int KinematicBricks(const Wall& wall) {
         int n = 0;
         for (const wisp::Ref<wisp::Entity>& b : wall.briks) n += b->GetComponent<wisp::RigidBody>()->isKinematic();
