@@ -183,7 +183,11 @@ void Character::OnTriggerEnter(Collider& other) {
     Hulk* hulk = hero ? hero->GetComponent<Hulk>() : nullptr;
     SuperMan* superMan = hero ? hero->GetComponent<SuperMan>() : nullptr;
     if (IsHulkOnCollision(other, hulk, superMan)) return;
-    if (other.CompareTag("Obstacle") && hasHero && hero) OnObstacleCollision(other, hulk);
+    if (other.CompareTag("Obstacle") && hasHero && hero) {
+        // A saw's own rule goes first: one it switches off (shattered, punched) hurts nobody.
+        if (Saw* saw = other.GetComponent<Saw>()) saw->OnRunnerEnter(*GetComponent<Collider>());
+        if (other.enabled() && hasHero && hero) OnObstacleCollision(other, hulk);
+    }
     if (other.CompareTag("Portal")) OnPortalCollidion(other);
     if (other.CompareTag("Death") && !(hero && hero->kinematic)) Fall();
 }

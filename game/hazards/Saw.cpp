@@ -12,6 +12,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/powers/Hulk.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
 #include "game/run/Trace.h"
@@ -37,7 +38,7 @@ void Saw::Awake() {
         .SetLoops(-1, LoopType::Yoyo);
 }
 
-void Saw::OnTriggerEnter(Collider& other) {
+void Saw::OnRunnerEnter(Collider& other) {
     Character* runner = other.GetComponent<Character>();
     if (!runner || !runner->hasHero || !runner->hero) return;
     Hero& hero = *runner->hero;
@@ -49,7 +50,7 @@ void Saw::OnTriggerEnter(Collider& other) {
     switch (hero.heroType) {
         case HeroType::HarleyQueen: {
             runner->animator->PunchAnim();
-            meshCollider->SetEnabled(false);
+            if (meshCollider) meshCollider->SetEnabled(false);
             Ref<Collider> breaker = &other;
             InvokeCallback(0.05f, [this, breaker] {
                 if (!breaker) return;
@@ -59,14 +60,12 @@ void Saw::OnTriggerEnter(Collider& other) {
             break;
         }
         case HeroType::Hulk:
-            runner->characterSpeed = hero.speed * 2.5f;
-            InvokeCallback(1.0f, [] {
-                Character* player = PLAYER ? PLAYER->character.Get() : nullptr;
-                if (player && player->hero) player->characterSpeed = player->hero->speed;
-            });
+            Hulk::Charge(*runner, *this);
             break;
         case HeroType::Flash:
             hero.TeleporteBetweenWall(transform());
+            Trace::Event("teleport",
+                         {{"runner", runner->entity().name()}, {"player", runner->isPlayer()}, {"saw", entity().name()}});
             break;
         default:
             break;

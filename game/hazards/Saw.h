@@ -38,6 +38,11 @@ public:
     // Shatters the saw; `breaker` is the collider held responsible.
     void Explode(wisp::Collider& breaker);
 
+    // A runner's collider `other` entered the hazard's trigger. The runner hands its hazard
+    // contacts here before its own obstacle rule, so this rule always decides first, whichever
+    // side of the contact the engine reports first; a hazard that switches its trigger off
+    // here is not an obstacle to that runner any more.
+    void OnRunnerEnter(wisp::Collider& other);
+
     void Awake() override;
-    void OnTriggerEnter(wisp::Collider& other) override;
 };

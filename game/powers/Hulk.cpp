@@ -29,6 +29,14 @@ Character* Hulk::PlayersRunner() const {
     return runner;
 }
 
+void Hulk::Charge(Character& runner, KSBehaviour& owner) {
+    runner.characterSpeed = runner.hero->speed * 2.5f;
+    owner.InvokeCallback(1.0f, [] {
+        Character* player = PLAYER ? PLAYER->character.Get() : nullptr;
+        if (player && player->hero) player->characterSpeed = player->hero->speed;
+    });
+}
+
 void Hulk::ExplodeWall() {
     const bool players = GetComponentInParent<Player>() != nullptr;
     if (KSMANAGER) {
@@ -39,20 +47,14 @@ void Hulk::ExplodeWall() {
                                                 std::to_string(GetInstanceID()), 0.03f);
     }
     Vec3 at = transform().position() + math::Up() * 0.4f + transform().forward() * 0.5f;
-    Instantiate(*rockExplodeFX, &GAME->trash->entity(), at, Quat(1, 0, 0, 0));
+    if (rockExplodeFX) Instantiate(*rockExplodeFX, &GAME->trash->entity(), at, Quat(1, 0, 0, 0));
     animator->Dash();
     const Character* owner = GetComponentInParent<Character>();
     Trace::Event("smash", {{"runner", owner ? owner->entity().name() : entity().name()}, {"player", players}});
     if (Character* runner = PlayersRunner()) {
         Hero& hero = *runner->hero;
         runner->characterSpeed = hero.speed;
-        if (hero.isUpgrade()) {
-            runner->characterSpeed = hero.speed * 2.5f;
-            InvokeCallback(1.0f, [] {
-                Character* player = PLAYER ? PLAYER->character.Get() : nullptr;
-                if (player && player->hero) player->characterSpeed = player->hero->speed;
-            });
-        }
+        if (hero.isUpgrade()) Charge(*runner, *this);
     }
     // The blast waits a frame and starts from where the Hulk is by then.
     InvokeCallback(0, [this] { Blast(); });

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class Character;
 class CharacterAnimator;
 
 class Hulk : public KSBehaviour {
@@ -23,9 +24,12 @@ public:
     std::shared_ptr<wisp::Template> rockExplodeFX;
 
     void ExplodeWall();
+    // An upgraded Hulk's burst: `runner` at 2.5 times its hero speed, and 1 s later the
+    // player's runner back at its plain hero speed. The reset belongs to `owner`.
+    static void Charge(Character& runner, KSBehaviour& owner);
 
 private:
     // The player's runner when this Hulk is its hero, else null.
-    class Character* PlayersRunner() const;
+    Character* PlayersRunner() const;
     void Blast();
 };

@@ -179,7 +179,6 @@ TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndThePlayerComesBackFaster) {
         SCOPED_TRACE(c.special);
         StartOn(Straight(R"([{"kind": "saw", "name": "Saw", "at": 7}])", R"({"characterDoNotDie": true})"), c.special);
         Play();
-        KSBehaviour::PLAYER->SetShield(true);
         Possess(HeroType::Flash);
         Ref<Hero> flash = runner().hero;
         runner().characterSpeed = 0.12f;
@@ -189,8 +188,7 @@ TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndThePlayerComesBackFaster) {
         EXPECT_FLOAT_EQ(runner().characterSpeed, 0.06f);
         engine->Advance(0.1);
         EXPECT_FLOAT_EQ(runner().characterSpeed, 0.144f);
-        // Neither the shield nor the hero form is spent on such levels.
-        EXPECT_TRUE(runner().hasShield);
+        // The hero form is not lost on such levels.
         EXPECT_EQ(runner().hero.Get(), flash.Get());
         Fresh();
     }

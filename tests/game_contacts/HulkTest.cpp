@@ -88,3 +88,23 @@ TEST_F(HulkTest, SuperManLeavesAHeavyWallToItsOwnRulesOnARegularLevel) {
     EXPECT_FALSE(runner().IsHulkOnCollision(*heavy.GetComponent<Collider>(), nullptr,
                                             runner().hero->GetComponent<SuperMan>()));
 }
+
+TEST_F(HulkTest, AHulkSmashesTheShippedHeavyWallAndRunsOnThrough) {
+    StartOn(Straight(R"([{"kind": "bigWall", "name": "Heavy", "at": 7}])"));
+    Play();
+    Possess(HeroType::Hulk);
+    Ref<Hero> hulk = runner().hero;
+    const Entity& stones = *map().entity().Find("Objects/Heavy/Stones");
+    std::vector<Vec3> before;
+    for (const Entity* stone : stones.children()) before.push_back(stone->transform().position());
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(StepUntil([&] { return TraceHas("\"event\":\"smash\""); }, 3));
+    engine->Advance(1.5);
+    EXPECT_EQ(TraceCount("\"event\":\"smash\""), 1);
+    EXPECT_EQ(runner().hero.Get(), hulk.Get());
+    EXPECT_GT(runner().transform().position().z, map().entity().Find("Objects/Heavy")->transform().position().z + 2);
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved += glm::length(stones.children()[i]->transform().position() - before[i]) > 0.3f;
+    EXPECT_GT(moved, 0) << "the blast throws the loose stones";
+}
