@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -15,16 +16,23 @@
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
 #include "game/characters/Portal.h"
+#include "game/hazards/Saw.h"
+#include "game/hazards/Wall.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/DifficultyManager.h"
+#include "game/progression/ResourcesManager.h"
+#include "game/powers/Hulk.h"
+#include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
+#include "game/run/Map.h"
 #include "game/run/Trace.h"
 #include "kit/audio/SoundManager.h"
 #include "kit/audio/VibrationManager.h"
 #include "kit/core/KSManager.h"
 
 #include <cmath>
+#include <string>
 
 using namespace wisp;
 
@@ -168,8 +176,95 @@ void Character::Game_onStateChanged(States state) {
 }
 
 void Character::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("Boost")) {
+        if (_isPlayer) TakeBoost();
+        return;
+    }
+    Hulk* hulk = hero ? hero->GetComponent<Hulk>() : nullptr;
+    SuperMan* superMan = hero ? hero->GetComponent<SuperMan>() : nullptr;
+    if (IsHulkOnCollision(other, hulk, superMan)) return;
+    if (other.CompareTag("Obstacle") && hasHero && hero) {
+        // A saw's own rule goes first: one it switches off (shattered, punched) hurts nobody.
+        if (Saw* saw = other.GetComponent<Saw>()) saw->OnRunnerEnter(*GetComponent<Collider>());
+        if (other.enabled() && hasHero && hero) OnObstacleCollision(other, hulk);
+    }
     if (other.CompareTag("Portal")) OnPortalCollidion(other);
-    if (!other.CompareTag("Death") || (hero && hero->kinematic)) return;
+    if (other.CompareTag("Death") && !(hero && hero->kinematic)) Fall();
+}
+
+void Character::TakeBoost() {
+    characterSpeed *= 1.5f;
+    Trace::Event("boost", {{"runner", entity().name()}, {"player", _isPlayer}, {"speed", characterSpeed}});
+    // A ghost has no hero speed to go back to: it returns to its own.
+    InvokeCallback(1.0f, [this] {
+        if (hero)
+            ResetSpeed();
+        else
+            characterSpeed = _baseSpeed;
+    });
+    animator->Dash();
+}
+
+bool Character::IsHulkOnCollision(Collider& other, Hulk* hulk, SuperMan* superMan) {
+    if (!other.CompareTag("BigWall") || !hasHero) return false;
+    if (!hulk && !isGiant && !superMan) return false;
+    if (hulk) {
+        hulk->ExplodeWall();
+        return true;
+    }
+    if (superMan) {
+        // Elsewhere the heavy wall stops SuperMan by its own rules and physics.
+        if (!Wall::IsDestroyLevel()) return false;
+        if (Wall* wall = other.entity().GetComponentInChildren<Wall>()) superMan->ExplodeWall(*wall);
+        return true;
+    }
+    // A giant without Hulk or SuperMan walks through a heavy wall untouched.
+    return true;
+}
+
+void Character::OnObstacleCollision(Collider& other, Hulk* hulk) {
+    if (!hulk && !isGiant && !hero->invincible) {
+        const Map* level = GAME->map();
+        if (level && level->characterDoNotDie) {
+            const bool saw = other.entity().GetComponentInChildren<Saw>() != nullptr;
+            Tripping(saw && GAME->specialLevelId() >= 0 ? 3.0f : 0.4f);
+        } else if (hasShield) {
+            LoseShield();
+        } else if (!(hero->heroType == HeroType::SilverSurfer && hero->isUpgrade())) {
+            HeroToGhost();
+        }
+        return;
+    }
+    if (_isPlayer && hero->invincible) {
+        characterSpeed *= 1.4f;
+        InvokeCallback(0.3f, [this] { ResetSpeed(); });
+    }
+}
+
+void Character::LoseShield() {
+    hasShield = false;
+    // A hero model without a shield visual still loses the shield.
+    if (hero && hero->shield) hero->shield->entity().SetActive(false);
+    if (KSMANAGER && KSMANAGER->soundManager)
+        KSMANAGER->soundManager->PlayEffect("BreakRock", 1, Random::Range(0.9f, 1.1f), &transform(), 5, false,
+                                            std::to_string(GetInstanceID()), 0.03f);
+    if (RESOURCESMANAGER && RESOURCESMANAGER->rockExplodeFX) {
+        Vec3 at = transform().position() + math::Up() * 0.4f + transform().forward() * 0.5f;
+        Instantiate(*RESOURCESMANAGER->rockExplodeFX, &GAME->trash->entity(), at, Quat(1, 0, 0, 0));
+    }
+    Trace::Event("shieldBreak", {{"runner", entity().name()}, {"player", _isPlayer}});
+}
+
+void Character::Tripping(float time) {
+    const float speed = characterSpeed;
+    const float restore = _isPlayer ? speed * PLAYER_SPEED_MULTIPLIER : speed;
+    characterSpeed = speed * 0.5f;
+    animator->Tripping();
+    Trace::Event("trip", {{"runner", entity().name()}, {"player", _isPlayer}, {"seconds", time}});
+    InvokeCallback(time, [this, restore] { characterSpeed = restore; });
+}
+
+void Character::Fall() {
     Trace::Event("fall", {{"runner", entity().name()}, {"player", _isPlayer}, {"state", StateName(GAME->state())}});
     entity().SetParent(&GAME->trash->entity());
     if (!_isPlayer) return;

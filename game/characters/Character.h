@@ -22,6 +22,8 @@ class Transform;
 }  // namespace wisp
 class CharacterAnimator;
 class Hero;
+class Hulk;
+class SuperMan;
 
 class Character : public KSBehaviour {
 public:
@@ -104,9 +106,19 @@ public:
     float baseSpeed() const { return _baseSpeed; }
     CharacterAnimator* baseAnimator() const;
 
-    // Contacts by the other collider's tag; a "Death" zone leaves the runner behind and loses
-    // the player's run.
+    // Contacts by the other collider's tag, in this order: a speed pad (the player's runner
+    // only), a heavy wall, an obstacle, a portal, a "Death" zone that leaves the runner behind
+    // and loses the player's run (a kinematic hero is immune).
     void OnTriggerEnter(wisp::Collider& other) override;
+    // The heavy-wall rule ("BigWall"): Hulk smashes, a giant passes, SuperMan breaks walls on
+    // DESTROY levels. True when the contact is used up.
+    bool IsHulkOnCollision(wisp::Collider& other, Hulk* hulk, SuperMan* superMan);
+    // An obstacle hit by a hero: a trip on levels where runners do not die, else the shield,
+    // else the hero form, unless the runner is protected (Hulk, giant, invincible).
+    void OnObstacleCollision(wisp::Collider& other, Hulk* hulk);
+    void LoseShield();
+    // Half speed for `time` seconds; the player then runs 1.2 times its pre-trip speed.
+    void Tripping(float time);
 
     void Start() override;
     void FixedUpdate() override;
@@ -127,6 +139,9 @@ private:
     // Runs `action` after `delay` only if the runner has not changed form meanwhile, so a late
     // step of a possession or a loss never acts on a newer form.
     void InvokeForThisForm(float delay, std::function<void()> action);
+    void TakeBoost();
+    // A "Death" zone: the runner stays behind under the trash; the player's run is lost.
+    void Fall();
     void MoveRotationPending(const wisp::Quat& rotation);
     void SteerTowardTarget();
     void EdgeGuard();
