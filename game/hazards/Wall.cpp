@@ -1,6 +1,7 @@
 #include "game/hazards/Wall.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
