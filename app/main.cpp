@@ -24,7 +24,10 @@ using namespace wisp;
 namespace {
 
 int CheckContent() {
+    // Loaders log what they reject; the report below already lists each problem once.
+    Log::SetStderr(false);
     ContentErrors errors = ContentChecker::CheckFolder(Resources::Root());
+    Log::SetStderr(true);
     for (const ContentError& e : errors) std::cerr << e.ToString() << "\n";
     if (errors.empty()) {
         std::cout << "content is whole: " << Resources::Root().string() << "\n";

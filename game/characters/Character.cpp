@@ -184,8 +184,13 @@ void Character::OnTriggerEnter(Collider& other) {
     SuperMan* superMan = hero ? hero->GetComponent<SuperMan>() : nullptr;
     if (IsHulkOnCollision(other, hulk, superMan)) return;
     if (other.CompareTag("Obstacle") && hasHero && hero) {
-        // A saw's own rule goes first: one it switches off (shattered, punched) hurts nobody.
-        if (Saw* saw = other.GetComponent<Saw>()) saw->OnRunnerEnter(*GetComponent<Collider>());
+        // A saw's own rule goes first: one it switches off (shattered, punched) hurts nobody,
+        // except that a shield which shattered it is spent on it.
+        if (Saw* saw = other.GetComponent<Saw>()) {
+            const bool shieldTakesHit = hasShield && Unprotected(hulk) && !DoNotDieLevel();
+            saw->OnRunnerEnter(*GetComponent<Collider>());
+            if (!other.enabled() && shieldTakesHit && hasShield) LoseShield();
+        }
         if (other.enabled() && hasHero && hero) OnObstacleCollision(other, hulk);
     }
     if (other.CompareTag("Portal")) OnPortalCollidion(other);
@@ -222,10 +227,16 @@ bool Character::IsHulkOnCollision(Collider& other, Hulk* hulk, SuperMan* superMa
     return true;
 }
 
+bool Character::Unprotected(const Hulk* hulk) const { return !hulk && !isGiant && !(hero && hero->invincible); }
+
+bool Character::DoNotDieLevel() const {
+    const Map* level = GAME->map();
+    return level && level->characterDoNotDie;
+}
+
 void Character::OnObstacleCollision(Collider& other, Hulk* hulk) {
-    if (!hulk && !isGiant && !hero->invincible) {
-        const Map* level = GAME->map();
-        if (level && level->characterDoNotDie) {
+    if (Unprotected(hulk)) {
+        if (DoNotDieLevel()) {
             const bool saw = other.entity().GetComponentInChildren<Saw>() != nullptr;
             Tripping(saw && GAME->specialLevelId() >= 0 ? 3.0f : 0.4f);
         } else if (hasShield) {

@@ -142,6 +142,10 @@ private:
     void TakeBoost();
     // A "Death" zone: the runner stays behind under the trash; the player's run is lost.
     void Fall();
+    // No Hulk form, no Giant bonus, no invincible hero: obstacles hurt.
+    bool Unprotected(const Hulk* hulk) const;
+    // Levels where obstacles only trip the runner.
+    bool DoNotDieLevel() const;
     void MoveRotationPending(const wisp::Quat& rotation);
     void SteerTowardTarget();
     void EdgeGuard();

@@ -64,6 +64,8 @@ void Saw::OnRunnerEnter(Collider& other) {
             break;
         case HeroType::Flash:
             hero.TeleporteBetweenWall(transform());
+            Trace::Event("teleport",
+                         {{"runner", runner->entity().name()}, {"player", runner->isPlayer()}, {"saw", entity().name()}});
             break;
         default:
             break;

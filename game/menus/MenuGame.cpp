@@ -17,7 +17,8 @@ void MenuGame::Start() {
     if (bSkip)
         OnClick(*bSkip, [] {
             kit::Rewarded("skip", [](bool status) {
-                if (status && GAME) GAME->SetState(States::Win);
+                // The run may have ended while the ad was on screen.
+                if (status && GAME) GAME->ApplyOutcome(States::Win);
             });
         });
 }

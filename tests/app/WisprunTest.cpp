@@ -77,12 +77,18 @@ TEST(Wisprun, BrokenContentIsListedAndExitsWithOne) {
     fs::create_directories(content / "Prefabs");
     std::ofstream(content / "Prefabs/Bad.template.json") << R"({"components": [{"type": "NoSuchThing"}]})";
     std::ofstream(content / "Prefabs/Worse.template.json") << R"({"name": )";
+    fs::create_directories(content / "Tracks");
+    std::ofstream(content / "Tracks/Short.track.json") << R"({"segments": [{"length": -3}]})";
     ProgramRun r = Exec({"--check-content"}, {"WISPRUN_CONTENT_DIR=" + content.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("Bad.template.json at /components/0/type"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Worse.template.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("hub template is missing"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("3 problem(s)"), std::string::npos) << r.output;
+    const std::string track = "Tracks/Short: segment 1: length must be > 0";
+    const size_t first = r.output.find(track);
+    EXPECT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(track, first + 1), std::string::npos) << "each problem is listed once\n" << r.output;
+    EXPECT_NE(r.output.find("4 problem(s)"), std::string::npos) << r.output;
     fs::remove_all(content);
 }
 

@@ -48,10 +48,9 @@ TEST_F(SawTest, ProtectedHeroesShatterASawAndAnUnprotectedOneLosesItsForm) {
         EXPECT_FALSE(saw.GetComponent<Collider>()->enabled());
         EXPECT_EQ(TraceCount("\"event\":\"sawBreak\",\"runner\":\"Ghost\",\"player\":true"), 1);
         EXPECT_EQ(LiveVoices("BreakMetal"), 1u);
-        // The saw's rule goes first and switches its trigger off: the runner's own obstacle
-        // rule never sees the hit, so a shield is not spent on a saw.
-        EXPECT_EQ(runner().hasShield, guard == Guard::Shield);
-        EXPECT_EQ(TraceCount("\"event\":\"shieldBreak\""), 0);
+        // The saw's rule goes first; a shield that shattered it is spent on it.
+        EXPECT_FALSE(runner().hasShield);
+        EXPECT_EQ(TraceCount("\"event\":\"shieldBreak\""), guard == Guard::Shield ? 1 : 0);
         ASSERT_EQ(saw.fractures.size(), 5u);
         for (const Ref<Entity>& fragment : saw.fractures) {
             EXPECT_EQ(fragment->parent(), &game().trash->entity());
@@ -116,6 +115,7 @@ TEST_F(SawTest, AnUpgradedFlashTeleportsPastASawUnharmed) {
     ASSERT_TRUE(StepUntil([&] { return flash->invincible; }));
     EXPECT_NEAR(runner().transform().position().z, sawZ + 0.2f, 0.01f);
     EXPECT_NEAR(runner().transform().position().x, saw.transform().position().x, 0.01f);
+    EXPECT_EQ(TraceCount("\"event\":\"teleport\",\"runner\":\"Ghost\",\"player\":true,\"saw\":\"Saw\""), 1);
     engine->Advance(0.5);
     EXPECT_EQ(runner().hero.Get(), flash.Get());
     EXPECT_FALSE(Shattered(saw));
