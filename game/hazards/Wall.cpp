@@ -56,6 +56,9 @@ void Wall::OnTriggerEnter(Collider& other) {
         switch (hero.heroType) {
             case HeroType::Flash:
                 hero.TeleporteBetweenWall(transform());
+                Trace::Event("teleport", {{"runner", character->entity().name()},
+                                          {"player", character->isPlayer()},
+                                          {"wall", entity().name()}});
                 break;
             case HeroType::IronMan:
             case HeroType::IceQueen:

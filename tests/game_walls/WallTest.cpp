@@ -101,6 +101,7 @@ TEST_F(WallTest, AnUpgradedFlashTeleportsJustPastTheWallWhichStaysIntact) {
     EXPECT_NEAR(at.x, wall.transform().position().x, 1e-4f);
     EXPECT_FALSE(wall.exploded());
     EXPECT_TRUE(Blocking(wall));
+    EXPECT_EQ(TraceCount("\"event\":\"teleport\",\"runner\":\"Ghost\",\"player\":true,\"wall\":\"Wall\""), 1);
     EXPECT_EQ(TraceCount("\"event\":\"teleport\""), 1);
     engine->Advance(0.45);
     EXPECT_TRUE(flash.invincible);
