@@ -7,6 +7,7 @@
 #include "engine/web/Canvas.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
+#include "kit/core/KSManager.h"
 
 #include <emscripten/emscripten.h>
 
@@ -61,6 +62,11 @@ EMSCRIPTEN_KEEPALIVE double wisp_average_interval_ms() { return g_stats ? g_stat
 
 EMSCRIPTEN_KEEPALIVE double wisp_element_x(const char* path) { return ElementCenter(path, false); }
 EMSCRIPTEN_KEEPALIVE double wisp_element_y(const char* path) { return ElementCenter(path, true); }
+
+// Launches counted by the kit, this one included; -1 before the kit is up.
+EMSCRIPTEN_KEEPALIVE int wisp_launch_count() {
+    return KSManager::instance ? KSManager::instance->GetPlayerLaunchCount() : -1;
+}
 
 // The player's runner's heading in degrees about the vertical (0 along +z); NaN without one.
 EMSCRIPTEN_KEEPALIVE double wisp_player_heading() {

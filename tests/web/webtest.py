@@ -181,7 +181,9 @@ class Browser:
         return [json.loads(line) for line in text.splitlines() if line.strip()]
 
     def element(self, path):
-        return self.js("return window.wispTest.frames() ? window.wispTest.element(arguments[0]) : null", path)
+        # Null until the game draws (the page may still be loading).
+        return self.js("try { return wispTest.frames() ? wispTest.element(arguments[0]) : null; }"
+                       " catch (e) { return null; }", path)
 
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
