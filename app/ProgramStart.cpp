@@ -2,6 +2,8 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Preferences.h"
 #include "game/trace/KitEventTrace.h"
 #include "kit/core/KSConfig.h"
 #include "kit/core/KSManager.h"
@@ -9,6 +11,15 @@
 #include <iostream>
 
 using namespace wisp;
+
+void InstallProgramServices(Engine& engine, const Options& o) {
+    engine.onQuit.Add([] { Preferences::OnQuit(); });
+    // The program speaks to the real network and system even without a window; only tests
+    // keep the recording doubles.
+    ApplicationOptions app;
+    app.developerBuild = o.dev;
+    InstallPlatformServices(app);
+}
 
 bool StartKitAndFirstScene(const Options& o) {
     if (!o.apiBase.empty()) KSConfig::OverrideApiBase(o.apiBase);

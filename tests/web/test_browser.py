@@ -85,6 +85,9 @@ class BrowserTest(unittest.TestCase):
             };
             image.src = 'data:image/png;base64,' + arguments[0];""", shot)
         self.assertGreater(colours, 20, "the canvas shows the home screen, not one flat colour")
+        # Every shader built, every sound decoded, every asset loaded.
+        errors = [line for line in self.browser.console().splitlines() if "[error]" in line]
+        self.assertEqual(errors, [])
 
     def test_touch_tap_plays_and_touch_drag_turns_the_runner(self):
         self.open()
