@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 namespace wisp {
+
 EventPump::EventPump(Window& window) : _window(window) {
     // Typed text is wanted only while a text-entry panel is open.
     SDL_StopTextInput();
