@@ -40,9 +40,11 @@ public:
             Error(pointer, "expected an object");
             return false;
         }
-        for (auto& [key, value] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 Error(pointer + "/" + key, "unknown field '" + key + "'");
+        }
         return true;
     }
     void Number(const Json& j, const char* key, const std::string& pointer, float& out) {

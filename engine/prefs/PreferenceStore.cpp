@@ -164,6 +164,11 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
     return target;
 }
 
+void (*&CommitListener())() {
+    static void (*listener)() = nullptr;
+    return listener;
+}
+
 } // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder) {
@@ -260,8 +265,13 @@ bool PreferenceStore::Store(std::string_view key, Kind kind) {
     return Run(_statements->set, "store", key);
 }
 
+void PreferenceStore::SetCommitListener(void (*listener)()) { CommitListener() = listener; }
+
 bool PreferenceStore::Run(sqlite3_stmt* statement, const char* what, std::string_view key) {
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        if (auto listener = CommitListener()) listener();
+        return true;
+    }
     Log::Error(std::string("Preferences: cannot ") + what + " " + std::string(key) + ": " + sqlite3_errmsg(_db));
     return false;
 }

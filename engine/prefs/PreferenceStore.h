@@ -43,6 +43,10 @@ public:
     // Makes every write so far durable on disk.
     bool Save();
 
+    // Runs after every write that was committed, whatever the store (the browser copies the
+    // file to lasting storage then). Null for none.
+    static void SetCommitListener(void (*listener)());
+
     // The database file; empty for a store kept in memory.
     const std::filesystem::path& file() const { return _file; }
 

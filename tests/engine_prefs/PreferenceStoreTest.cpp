@@ -56,6 +56,30 @@ TEST_F(PreferenceStoreTest, HasKeyDeleteKeyDeleteAll) {
     EXPECT_FALSE(store->HasKey("b"));
 }
 
+namespace {
+int g_commits = 0;
+}
+
+TEST_F(PreferenceStoreTest, CommitListenerHearsEveryWriteAndNoRead) {
+    auto store = PreferenceStore::Open(folder);
+    g_commits = 0;
+    PreferenceStore::SetCommitListener([] { ++g_commits; });
+    store->SetInt("i", 1);
+    store->SetFloat("f", 2);
+    store->SetString("s", "three");
+    EXPECT_EQ(g_commits, 3);
+    store->GetInt("i");
+    store->GetString("s");
+    store->HasKey("f");
+    EXPECT_EQ(g_commits, 3) << "reads commit nothing";
+    store->DeleteKey("i");
+    store->DeleteAll();
+    EXPECT_EQ(g_commits, 5);
+    PreferenceStore::SetCommitListener(nullptr);
+    store->SetInt("i", 2);
+    EXPECT_EQ(g_commits, 5);
+}
+
 TEST_F(PreferenceStoreTest, ValuesSurviveClosingAndReopening) {
     {
         auto store = PreferenceStore::Open(folder);
