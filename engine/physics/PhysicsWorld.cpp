@@ -386,6 +386,10 @@ void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
     rb.updateInertiaTensor();
     rb.setLinearFactor(bt::ToBt(b.LinearFactor()));
     rb.setAngularFactor(bt::ToBt(b.AngularFactor()));
+    // A body that cannot turn (a runner) never spins, and the gyroscopic step of a body at rest
+    // is zero: Bullet is spared computing it at every step.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(b.AngularFactor() == Vec3(0) ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
     if (rb.isInWorld()) rb.setGravity(b._useGravity && !kinematic ? bt::ToBt(gravity()) : btVector3(0, 0, 0));
     if (!kinematic) {
         // Frozen axes also stop what the body already had.
