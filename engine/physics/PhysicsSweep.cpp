@@ -1,4 +1,5 @@
 // How far a dynamic body's move gets before static and kinematic solids stop it.
+#include "engine/physics/BoxDistance.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,10 +32,7 @@ bool SphereMissesBox(const btVector3& from, const btVector3& delta, btScalar rad
     const btVector3 d = delta * pose.getBasis();  // rotated into the box's frame
     const btVector3& e = box.getHalfExtentsWithoutMargin();
     const btScalar reach = radius + box.getMargin();
-    const btVector3 closest(std::clamp(c.x(), -e.x(), e.x()), std::clamp(c.y(), -e.y(), e.y()),
-                            std::clamp(c.z(), -e.z(), e.z()));
-    const btVector3 away = c - closest;
-    const btScalar distance = away.length();
+    const auto [away, distance] = FromBoxCore(box, c);
     // Along a straight move the distance to a convex shape never falls once it does not fall
     // at the start. Bullet then reports nothing for shapes apart; for shapes in touch its
     // answer rests on rounding (a hit where the move starts, or none), which matters only for
