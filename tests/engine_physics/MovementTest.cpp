@@ -114,6 +114,31 @@ TEST_F(Movement, DynamicSphereRunsOnAcrossTheSeamsOfGroundBoxes) {
     }
 }
 
+TEST_F(Movement, DynamicSphereStopsAtAWallAndRunsAlongIt) {
+    Ground();
+    Box("Wall", {0, 1, 5}, {10, 2, 0.5f});  // front face at z = 4.75
+    Entity* runner = Entity::Create("Runner");
+    runner->AddComponent<RigidBody>()->SetConstraints(FreezeRotation);
+    auto* sphere = runner->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.2f);
+    sphere->SetCenter({0, 0.2f, 0});
+    Steps(10);
+    for (int i = 0; i < 120; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0, 0, 0.06f));
+        Steps(1);
+    }
+    EXPECT_LT(Position(runner).z, 4.55f + 0.01f);
+    EXPECT_GT(Position(runner).z, 4.55f - 0.05f);
+    // Pressed against it and heading along it, the runner slides, neither through nor away.
+    for (int i = 0; i < 50; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0.04f, 0, 0.02f));
+        Steps(1);
+    }
+    EXPECT_NEAR(Position(runner).x, 2.0f, 0.05f);
+    EXPECT_LT(Position(runner).z, 4.55f + 0.01f);
+    EXPECT_GT(Position(runner).z, 4.55f - 0.05f);
+}
+
 TEST_F(Movement, SphereRunnerMeetsATurnedBoxAsSoonAsItTouchesIt) {
     // A unit box turned 45 degrees: its bounds reach over the runner's lane long before its
     // corner does, so for a while the two are paired but apart.
