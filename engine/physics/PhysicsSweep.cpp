@@ -50,6 +50,31 @@ bool SphereMissesBox(const btVector3& from, const btVector3& delta, btScalar rad
     return false;
 }
 
+// Whether anything in the bounds of the whole move passes the sweep's filter (its early miss
+// test included). Bullet's sweep looks only at objects in those bounds, so when none passes it
+// reports nothing, and the ray walk of its tree, the dearest part of a runner's sweep, is spared.
+bool MayMeetAnything(btBroadphaseInterface& broadphase, const btConvexShape& shape, const btTransform& from,
+                     const btTransform& to, const btCollisionWorld::ConvexResultCallback& filter) {
+    struct Probe : btBroadphaseAabbCallback {
+        const btCollisionWorld::ConvexResultCallback* filter;
+        bool any = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            any = any || filter->needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } probe;
+    probe.filter = &filter;
+    btVector3 min, max, toMin, toMax;
+    shape.getAabb(from, min, max);
+    shape.getAabb(to, toMin, toMax);
+    // A hair wider than the move, against rounding where a bound meets an object's.
+    const btVector3 hair(kMissSlack, kMissSlack, kMissSlack);
+    min.setMin(toMin);
+    max.setMax(toMax);
+    broadphase.aabbTest(min - hair, max + hair, probe);
+    return probe.any;
+}
+
 }  // namespace
 
 Vec3 PhysicsWorld::SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta) {
@@ -126,7 +151,8 @@ bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3
             cb.sphere = static_cast<const btSphereShape*>(c->_shape.get())->getRadius();
         cb.from = from.getOrigin();
         cb.delta = bt::ToBt(delta);
-        _world->convexSweepTest(static_cast<const btConvexShape*>(c->_shape.get()), from, to, cb);
+        const auto* shape = static_cast<const btConvexShape*>(c->_shape.get());
+        if (MayMeetAnything(*_broadphase, *shape, from, to, cb)) _world->convexSweepTest(shape, from, to, cb);
         if (cb.hasHit() && cb.m_closestHitFraction < fraction) {
             fraction = float(cb.m_closestHitFraction);
             normal = cb.normal;
