@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace wisp;
 
@@ -50,10 +51,9 @@ private:
 
 }  // namespace
 
-static void BM_RunFrame(benchmark::State& state) {
-    GameProgram program;
-    program.game().SetState(States::Playing);
-    // Every runner moving, footsteps sounding, and the ads loaded: the run as it goes on.
+// Frames of the race after 8 s of warm-up (every runner moving, footsteps sounding, the ads
+// loaded: the run as it goes on), counting their heap allocations; `what` names the frames.
+static void MeasureRaceFrames(GameProgram& program, benchmark::State& state, const char* what) {
     for (int i = 0; i < 60 * 8; ++i) {
         program.Rewind();
         program.engine.Step(1.0 / 60.0);
@@ -67,7 +67,13 @@ static void BM_RunFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     if (program.game().state() != States::Playing) state.SkipWithError("the run ended during the benchmark");
-    if (allocations != 0) state.SkipWithError("a steady-state frame of a run allocated on the heap");
+    if (allocations != 0) state.SkipWithError((std::string("a steady-state frame ") + what + " allocated on the heap").c_str());
+}
+
+static void BM_RunFrame(benchmark::State& state) {
+    GameProgram program;
+    program.game().SetState(States::Playing);
+    MeasureRaceFrames(program, state, "of a run");
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
@@ -92,22 +98,9 @@ static void BM_PowersFrame(benchmark::State& state) {
     }
     board->cd = 0;
     board->cdReset = 1e6f;
-    for (int i = 0; i < 60 * 8; ++i) {
-        program.Rewind();
-        program.engine.Step(1.0 / 60.0);
-    }
-    long allocations = 0;
-    for (auto _ : state) {
-        allocations += test::CountAllocations([&] {
-            program.Rewind();
-            program.engine.Step(1.0 / 60.0);
-        });
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
-    if (program.game().state() != States::Playing) state.SkipWithError("the run ended during the benchmark");
+    MeasureRaceFrames(program, state, "with the powers");
     if (!KSBehaviour::PLAYER->character->hero || !map.AI1->hero || !map.AI2->hero)
         state.SkipWithError("a runner lost its hero during the benchmark");
-    if (allocations != 0) state.SkipWithError("a steady-state frame with the powers allocated on the heap");
 }
 BENCHMARK(BM_PowersFrame)->Unit(benchmark::kMicrosecond);
 

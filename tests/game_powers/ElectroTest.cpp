@@ -17,12 +17,7 @@ namespace {
 class ElectroTest : public PowersFixture {
 protected:
     // The runner stands at the spawn (z = 2) while the level waits at Home.
-    Electro& PossessElectro() {
-        Possess(HeroType::Electro);
-        Electro* electro = runner().hero->GetComponent<Electro>();
-        EXPECT_TRUE(electro);
-        return *electro;
-    }
+    Electro& PossessElectro() { return PossessPower<Electro>(HeroType::Electro); }
     static bool Shattered(const Saw& saw) { return !saw.mainSaw->GetComponent<MeshRenderer>()->enabled(); }
     Wall& WallNamed(const std::string& name) const {
         return *map().entity().Find("Objects/" + name)->GetComponentInChildren<Wall>();

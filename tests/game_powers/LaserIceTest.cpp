@@ -16,10 +16,7 @@ class LaserIceTest : public PowersFixture {
 protected:
     LaserIce& PossessIceQueen() {
         StartOn(Straight("[]"));
-        Possess(HeroType::IceQueen);
-        LaserIce* laser = runner().hero->GetComponent<LaserIce>();
-        EXPECT_TRUE(laser);
-        return *laser;
+        return PossessPower<LaserIce>(HeroType::IceQueen);
     }
     static Vec2 Tiling(LaserIce& laser, const std::string& texture) {
         return laser.Laser->material()->GetTextureScale(texture);

@@ -16,6 +16,14 @@ protected:
             if (e->name() == name) out.push_back(e);
         return out;
     }
+    // Gives the player's runner `type` and returns the power `T` its model carries.
+    template <class T>
+    T& PossessPower(HeroType type) {
+        Possess(type);
+        T* power = runner().hero ? runner().hero->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(power) << HeroName(type) << " carries no such power";
+        return *power;
+    }
     // `key` goes down for one frame, then up.
     void PressKey(wisp::Key key) {
         wisp::InputSystem::InjectKeyDown(key);

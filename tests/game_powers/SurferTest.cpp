@@ -15,10 +15,7 @@ protected:
     // The runner stands at the spawn while the level waits at Home.
     Surfer& PossessSurfer() {
         StartOn(Straight("[]"));
-        Possess(HeroType::SilverSurfer);
-        Surfer* surfer = runner().hero->GetComponent<Surfer>();
-        EXPECT_TRUE(surfer);
-        return *surfer;
+        return PossessPower<Surfer>(HeroType::SilverSurfer);
     }
     size_t Pieces() const { return InTrash("BoardPiece").size(); }
 };
@@ -88,8 +85,7 @@ TEST_F(SurferTest, TheNKeyLaysAPieceAtOnceEvenWhenTheBoardRests) {
 TEST_F(SurferAdTest, NothingIsLaidWhileAFullScreenAdShows) {
     StartOn(ContactFixture::Straight("[]"));
     RunUntilAdsReady();
-    Possess(HeroType::SilverSurfer);
-    Surfer& surfer = *runner().hero->GetComponent<Surfer>();
+    Surfer& surfer = PossessPower<Surfer>(HeroType::SilverSurfer);
     surfer.cd = 0.5f;
     ASSERT_TRUE(ads->ShowRewarded([](bool) {}));
     Frame();
