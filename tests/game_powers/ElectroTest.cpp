@@ -27,8 +27,9 @@ protected:
 }  // namespace
 
 TEST_F(ElectroTest, ASawInRangeIsDisarmedAtOnceAndStruckDelayAfterThePunch) {
-    // Saw colliders reach about half a unit either side of their centre.
-    StartOn(Straight(R"([{"kind": "saw", "name": "Near", "at": 6.3}, {"kind": "saw", "name": "Far", "at": 8.2}])"));
+    // From the spawn at 2, with saw colliders reaching 0.25 either side of their centre: the
+    // near one's collider is 4.85 away (its centre 5.1), the far one's 5.35.
+    StartOn(Straight(R"([{"kind": "saw", "name": "Near", "at": 7.1}, {"kind": "saw", "name": "Far", "at": 7.6}])"));
     Saw& near = SawNamed("Near");
     Saw& far = SawNamed("Far");
     Electro& electro = PossessElectro();
