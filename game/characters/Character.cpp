@@ -22,6 +22,7 @@
 #include "game/progression/DifficultyManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/powers/Hulk.h"
+#include "game/powers/LaserIce.h"
 #include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
@@ -326,6 +327,8 @@ void Character::SetHero(HeroType heroType) {
     }
     if (hasHero && hero) {
         if (auto* body = hero->GetComponentInChildren<SkinnedMeshRenderer>()) body->SetEnabled(false);
+        // The hidden model is left behind: its beam must not stay drawn on it.
+        if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->DesactivateLaser();
         hero->entity().SetParent(nullptr);
     }
     InstantiateHero(*models[size_t(i)], SIZES[size_t(i)]);
@@ -401,8 +404,9 @@ void Character::SetHeroLayer() {
 }
 
 void Character::SetupIceQueen() {
-    if (hero->heroType == HeroType::IceQueen || hero->heroType == HeroType::SilverSurfer)
-        _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+    if (hero->heroType != HeroType::IceQueen && hero->heroType != HeroType::SilverSurfer) return;
+    _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+    if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->ActivateSnow();
 }
 
 void Character::SetupSuperMan() {
@@ -449,6 +453,7 @@ void Character::HeroToGhost() {
             hero->heroCollider->SetTrigger(false);
         } else if (hero->kinematic) {
             _rbCharacter->SetConstraints(FreezeRotation);
+            if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->DesactivateLaser();
         }
         _isMoving = false;
         hero->animator->DieAnim();
