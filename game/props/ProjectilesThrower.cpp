@@ -1,6 +1,7 @@
 #include "game/props/ProjectilesThrower.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"

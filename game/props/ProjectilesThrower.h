@@ -2,15 +2,15 @@
 // Holds one projectile at `projectileSpawnParent` and launches it along its own forward
 // direction. Animation events of the thrower call ThrowProjectile, then SpawnProjectile for
 // the next one; the first is spawned on the first frame.
-#include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
 #include <memory>
 
 namespace wisp {
+class Template;
 class Transform;
-}
+}  // namespace wisp
 
 class ProjectilesThrower : public KSBehaviour {
 public:

@@ -1,6 +1,7 @@
 #include "game/props/Test.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"

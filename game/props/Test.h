@@ -1,10 +1,13 @@
 #pragma once
 // Developer spawner: each Space press drops one `testObject` at a random point of the play
 // volume, removed 5 s later.
-#include "engine/content/Template.h"
 #include "engine/core/Component.h"
 
 #include <memory>
+
+namespace wisp {
+class Template;
+}
 
 class Test : public wisp::Component {
 public:
