@@ -42,7 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(KeyedPropsTest, TheChargePushesOnlyLooseWallBodiesInItsRadius) {
-    Level(R"([{"kind": "explosionCharge", "name": "Charge", "at": 12, "offset": 2.8},
+    Level(R"([{"kind": "explosionCharge", "name": "Charge", "at": 12, "offset": 2.2},
               {"kind": "wall", "name": "Wall", "at": 14}])");
     const Vec3 charge = Object("Charge").transform().position();
     RigidBody& near = Block(charge + Vec3(-2, 0, 0));

@@ -12,7 +12,7 @@ namespace {
 class ThrowerTest : public PropsFixture {
 protected:
     static constexpr const char* kThrower =
-        R"([{"kind": "ballThrower", "name": "Thrower", "at": 12, "offset": -2.8}])";
+        R"([{"kind": "ballThrower", "name": "Thrower", "at": 12, "offset": -2.2}])";
     ProjectilesThrower& Thrower() const { return *Object("Thrower").GetComponent<ProjectilesThrower>(); }
     static const std::vector<Entity*>& Held(const ProjectilesThrower& t) {
         return t.projectileSpawnParent->entity().children();
