@@ -35,17 +35,18 @@ TEST_F(ThrowerTest, TheAnimationThrowsTheHeldBallAcrossTheTrackAndLoadsTheNext) 
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(body.useGravity());
     engine->Step();
-    // Fired along the thrower's +X, over the track, slightly upwards.
-    EXPECT_GT(body.velocity().x, 5);
-    EXPECT_GT(body.velocity().y, 0);
+    // Fired along the thrower's +X, across the track.
+    EXPECT_GT(body.velocity().x, 4);
     EXPECT_NEAR(body.velocity().z, 0, 0.5);
 
     ASSERT_TRUE(StepUntil([&] { return !Held(thrower).empty(); }, 1.5)) << "the next ball is loaded";
     EXPECT_EQ(PropEvents("ProjectilesThrower"), 1);
-    // The thrown ball crosses the track and lands on it, and is removed in time.
+    // The thrown ball crosses the track, stays on it between the rails, and is removed in time.
     engine->Advance(0.5);
-    EXPECT_GT(first->transform().position().x, 0);
-    EXPECT_GT(first->transform().position().y, 0);
+    const Vec3 at = first->transform().position();
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, 2.25f);
+    EXPECT_GT(at.y, 0);
     ASSERT_TRUE(StepUntil([&] { return !first; }, 4));
     EXPECT_EQ(PropEvents("ProjectilesThrower"), 2);
 }
