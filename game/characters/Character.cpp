@@ -22,6 +22,7 @@
 #include "game/progression/DifficultyManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/powers/Hulk.h"
+#include "game/powers/SharkMan.h"
 #include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
@@ -360,6 +361,7 @@ void Character::GhostToHero(Hero& newHero) {
     _rbCharacter->SetConstraints(FreezeRotation);
     SetHeroLayer();
     SetupIceQueen();
+    SetupSharkMan();
     SetupSuperMan();
     Vec3 at = hero->transform().position();
     transform().SetPosition({at.x, transform().position().y, at.z});
@@ -403,6 +405,22 @@ void Character::SetHeroLayer() {
 void Character::SetupIceQueen() {
     if (hero->heroType == HeroType::IceQueen || hero->heroType == HeroType::SilverSurfer)
         _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+}
+
+void Character::SetupSharkMan() {
+    if (SharkMan* shark = hero->GetComponent<SharkMan>()) SetupShark(*shark);
+}
+
+void Character::SetupShark(SharkMan& shark) {
+    // A model this runner has left behind (swapped out, lost) no longer drives it.
+    shark.waterEvent.Add(this, [this, from = Ref<Hero>(shark.GetComponent<Hero>())](SpecialState state) {
+        if (from && hero == from) WaterEvent(state);
+    });
+}
+
+void Character::WaterEvent(SpecialState waterState) {
+    (void)waterState;
+    if (hero) characterSpeed = hero->speed;
 }
 
 void Character::SetupSuperMan() {
