@@ -65,17 +65,12 @@ void SharkMan::CheckGround() {
 }
 
 void SharkMan::Dive() {
-    Tween::Kill(hips.Get());
     SetActive(waterEffectGround, false);
     _diveCoroutine = InvokeCallback(kSplashDelay, [this] {
         _diveCoroutine = {};
         Splash();
     });
-    Transform& body = *hips;
-    Tween::Move(body, Tween::Axis::Y, -0.85f, 0.75f)
-        .SetEase(Ease::Linear)
-        .SetDelay(0.25f)
-        .OnComplete(this, [&body] { Tween::Move(body, Tween::Axis::Y, -0.67f, 0.5f); });
+    MoveHips(-0.85f, 0.75f, -0.67f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
     _hero->animator->Dive();
     if (IsPlayer()) CAM->SetCamera(HeroType::SharkMan, true, SpecialState::Dive);
     Trace::Event("dive", {{"runner", RunnerName()}, {"player", IsPlayer()}, {"ground", false}});
@@ -92,43 +87,41 @@ void SharkMan::Splash() {
 }
 
 void SharkMan::Jump() {
-    Tween::Kill(hips.Get());
-    Transform& body = *hips;
-    Tween::Move(body, Tween::Axis::Y, 0.3f, 0.15f).OnComplete(this, [&body] {
-        Tween::Move(body, Tween::Axis::Y, 0.1f, 0.2f);
-    });
+    MoveHips(0.3f, 0.15f, 0.1f, 0.2f);
     _hero->animator->Jump();
-    StopDive();
-    SetActive(trail, false);
-    SetActive(waterEffect, false);
-    SetActive(waterEffectGround, false);
-    SetSpeed(LAND_SPEED, SpecialState::Out);
-    if (IsPlayer()) CAM->SetCamera(HeroType::SharkMan, true, SpecialState::None);
-    Trace::Event("jump", {{"runner", RunnerName()}, {"player", IsPlayer()}});
+    ReachGround(false);
 }
 
 void SharkMan::DiveOnGround() {
+    MoveHips(0.3f, 0.25f, 0.17f, 0.2f);
+    _hero->animator->Dive();
+    ReachGround(true);
+}
+
+void SharkMan::ReachGround(bool underground) {
+    // A dive that has not splashed yet never completes: the newest water state wins.
+    if (_diveCoroutine) StopRoutine(_diveCoroutine);
+    _diveCoroutine = {};
+    SetActive(trail, underground);
+    SetActive(waterEffect, false);
+    SetActive(waterEffectGround, underground);
+    SetSpeed(underground ? SWIM_SPEED : LAND_SPEED, underground ? SpecialState::DiveGround : SpecialState::Out);
+    if (IsPlayer()) CAM->SetCamera(HeroType::SharkMan, true, underground ? SpecialState::Dive : SpecialState::None);
+    if (underground)
+        Trace::Event("dive", {{"runner", RunnerName()}, {"player", IsPlayer()}, {"ground", true}});
+    else
+        Trace::Event("jump", {{"runner", RunnerName()}, {"player", IsPlayer()}});
+}
+
+Tween SharkMan::MoveHips(float to, float time, float then, float thenTime) {
     Tween::Kill(hips.Get());
     Transform& body = *hips;
-    Tween::Move(body, Tween::Axis::Y, 0.3f, 0.25f).OnComplete(this, [&body] {
-        Tween::Move(body, Tween::Axis::Y, 0.17f, 0.2f);
+    return Tween::Move(body, Tween::Axis::Y, to, time).OnComplete(this, [&body, then, thenTime] {
+        Tween::Move(body, Tween::Axis::Y, then, thenTime);
     });
-    _hero->animator->Dive();
-    StopDive();
-    SetActive(trail, true);
-    SetActive(waterEffect, false);
-    SetActive(waterEffectGround, true);
-    SetSpeed(SWIM_SPEED, SpecialState::DiveGround);
-    if (IsPlayer()) CAM->SetCamera(HeroType::SharkMan, true, SpecialState::Dive);
-    Trace::Event("dive", {{"runner", RunnerName()}, {"player", IsPlayer()}, {"ground", true}});
 }
 
 void SharkMan::Upgrade() { DiveOnGround(); }
-
-void SharkMan::StopDive() {
-    if (_diveCoroutine) StopRoutine(_diveCoroutine);
-    _diveCoroutine = {};
-}
 
 void SharkMan::SetSpeed(float speed, SpecialState state) {
     _hero->speed = speed;

@@ -12,6 +12,7 @@
 
 namespace wisp {
 class Transform;
+class Tween;
 }  // namespace wisp
 class Character;
 class Hero;
@@ -58,7 +59,10 @@ private:
     // The owner's current hero is this model.
     bool DrivesOwner() const;
     void Splash();
-    void StopDive();
+    // Ground under the model again: out of the water, or swimming on through the ground.
+    void ReachGround(bool underground);
+    // Cancels the hips' movement and moves them to world height `to`, then to `then`.
+    wisp::Tween MoveHips(float to, float time, float then, float thenTime);
     void SetSpeed(float speed, SpecialState state);
     std::string RunnerName() const;
 
