@@ -49,13 +49,16 @@ public:
             if (s == States::Win || s == States::Lose) break;
             const bool running = s == States::Playing || s == States::WillWin;
             const double start = Time::timeAsDouble();
-            const auto began = std::chrono::steady_clock::now();
+            // The process's CPU clock is a system call of about a microsecond, a tenth of a
+            // frame: read outside the wall-clock span, so the frame's speed leaves it out.
             const std::clock_t cpuBegan = std::clock();
+            const auto began = std::chrono::steady_clock::now();
             pilot.BeforeFrame();
             engine.Step(1.0 / 60.0);
+            const auto ended = std::chrono::steady_clock::now();
             if (!running) continue;
             run.cpu += double(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
-            run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            run.wall += std::chrono::duration<double>(ended - began).count();
             run.simulated += Time::timeAsDouble() - start;
         }
         return game.state();

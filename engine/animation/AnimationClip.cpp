@@ -66,7 +66,8 @@ private:
 
 AnimationClip::Curve ReadCurve(Reader& r, const Json& j, const std::string& at) {
     AnimationClip::Curve c;
-    if (!r.Object(j, at, {"path", "property", "keys", "wave"})) return c;
+    if (!r.Object(j, at, {"path", "optional", "property", "keys", "wave"})) return c;
+    r.Bool(j, "optional", at, c.optional);
     if (j.contains("path")) {
         if (j["path"].is_string())
             c.path = j["path"].get<std::string>();

@@ -81,6 +81,20 @@ std::vector<ContentChecker::SceneRule>& SceneRules() {
     return rules;
 }
 
+std::vector<ContentChecker::TemplateRule>& TemplateRules() {
+    static std::vector<ContentChecker::TemplateRule> rules;
+    return rules;
+}
+
+// Every rule's problems, in the order the rules were added.
+template <class Rule, class Subject>
+std::vector<std::string> Apply(const std::vector<Rule>& rules, const Subject& subject) {
+    std::vector<std::string> problems;
+    for (const Rule& rule : rules)
+        for (std::string& p : rule(subject)) problems.push_back(std::move(p));
+    return problems;
+}
+
 }  // namespace
 
 void ContentChecker::AddDocumentCheck(std::string pattern, DocumentCheck check) {
@@ -91,12 +105,11 @@ void ContentChecker::AddFolderCheck(FolderCheck check) { C().folders.push_back(s
 
 void ContentChecker::AddSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
 
-std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) {
-    std::vector<std::string> problems;
-    for (const SceneRule& rule : SceneRules())
-        for (std::string& p : rule(scene)) problems.push_back(std::move(p));
-    return problems;
-}
+std::vector<std::string> ContentChecker::CheckScene(const Scene& scene) { return Apply(SceneRules(), scene); }
+
+void ContentChecker::AddTemplateRule(TemplateRule rule) { TemplateRules().push_back(std::move(rule)); }
+
+std::vector<std::string> ContentChecker::CheckTemplate(const Entity& root) { return Apply(TemplateRules(), root); }
 
 ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
     ContentErrors errors;
@@ -122,7 +135,8 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         std::type_index type = typeid(void);
         std::string ext;
         if (EndsWith(name, ".template.json")) {
-            Template::FromFile(file, errors);
+            if (auto t = Template::FromFile(file, errors))
+                for (std::string& problem : CheckTemplate(t->root())) errors.push_back({file.string(), "", problem});
         } else if (EndsWith(name, ".scene.json")) {
             if (auto scene = Scene::FromFile(file, errors))
                 for (std::string& problem : CheckScene(*scene)) errors.push_back({file.string(), "", problem});
@@ -133,8 +147,10 @@ ContentErrors ContentChecker::CheckFolder(const fs::path& root) {
         } else {
             // Loaded through the cache, so an asset used by many templates is read once.
             std::string error;
-            if (!Resources::Load(type, relative.substr(0, relative.size() - ext.size()), &error))
-                AddLoadErrors(file, error, errors);
+            auto asset = Resources::Load(type, relative.substr(0, relative.size() - ext.size()), &error);
+            if (!asset) AddLoadErrors(file, error, errors);
+            if (auto* t = dynamic_cast<const Template*>(asset.get()))
+                for (std::string& problem : CheckTemplate(t->root())) errors.push_back({file.string(), "", problem});
         }
     }
     for (const FolderCheck& check : C().folders) check(errors);

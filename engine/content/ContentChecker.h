@@ -13,6 +13,7 @@
 
 namespace wisp {
 
+class Entity;
 class Scene;
 
 class ContentChecker {
@@ -34,6 +35,13 @@ public:
     using SceneRule = std::function<std::vector<std::string>(const Scene&)>;
     static void AddSceneRule(SceneRule rule);
     static std::vector<std::string> CheckScene(const Scene& scene);
+
+    // A rule over every template the checker builds, from template files or from loaders
+    // that build templates (tracks): what a tree must hold that no single field can say.
+    // Returns one message per problem, each naming the entity.
+    using TemplateRule = std::function<std::vector<std::string>(const Entity& root)>;
+    static void AddTemplateRule(TemplateRule rule);
+    static std::vector<std::string> CheckTemplate(const Entity& root);
 };
 
 }  // namespace wisp

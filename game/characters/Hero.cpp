@@ -86,7 +86,6 @@ void Hero::TeleporteBetweenWall(Transform& wall) {
     Vec3 w = wall.position();
     runner.SetPosition({w.x + f.x / 5, runner.position().y, w.z + f.z / 5});
     Invicible(*this);
-    Trace::Event("teleport", {{"runner", PLAYER->character->entity().name()}, {"player", true}, {"past", wall.name()}});
 }
 
 void Hero::Invicible(Hero& target) {

@@ -1,6 +1,7 @@
 #include "game/hazards/Wall.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
@@ -55,6 +56,9 @@ void Wall::OnTriggerEnter(Collider& other) {
         switch (hero.heroType) {
             case HeroType::Flash:
                 hero.TeleporteBetweenWall(transform());
+                Trace::Event("teleport", {{"runner", character->entity().name()},
+                                          {"player", character->isPlayer()},
+                                          {"wall", entity().name()}});
                 break;
             case HeroType::IronMan:
             case HeroType::IceQueen:

@@ -1,9 +1,8 @@
 #pragma once
-// A breakable wall across the track. Sits on the wall's trigger volume (tag "Wall") in front
-// of the bricks; a runner in hero form entering it breaks the wall, punches through, teleports
-// past or fires a projectile at it, by hero and upgrade. Other powers break walls through
-// Explode and DisactivateWallColliders.
-#include "engine/content/Template.h"
+// A breakable wall across the track. Sits on the wall's entity (tag "Wall"), whose trigger
+// volume lies in front of the bricks; a runner in hero form entering it breaks the wall,
+// punches through, teleports past or fires a projectile at it, by hero and upgrade. Other
+// powers break walls through Explode and DisactivateWallColliders.
 #include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
@@ -12,6 +11,7 @@
 
 namespace wisp {
 class Collider;
+class Template;
 class Transform;
 }  // namespace wisp
 class Character;
@@ -27,7 +27,7 @@ public:
     // Effect of the punch and destroy-level breaks, placed at `explosionFXSpot`.
     std::shared_ptr<wisp::Template> explosionFX;
     wisp::Ref<wisp::Transform> explosionFXSpot;
-    // The brick pieces, each with a rigid body that is kinematic until the wall breaks.
+    // The brick pieces, each with a rigid body; frozen (kinematic) ones are freed by the break.
     std::vector<wisp::Ref<wisp::Entity>> briks;
     // What physically stops runners.
     std::vector<wisp::Ref<wisp::Collider>> wallColliders;

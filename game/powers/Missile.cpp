@@ -1,6 +1,7 @@
 #include "game/powers/Missile.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -21,7 +22,7 @@ void Missile::Start() {
 }
 
 void Missile::Update() {
-    if (!_launched && !IsInterstitialOrRewardedVisible() && Input::GetKeyDown(Key::F)) Activate();
+    if (!IsInterstitialOrRewardedVisible() && Input::GetKeyDown(Key::F)) Activate();
 }
 
 void Missile::Activate() {

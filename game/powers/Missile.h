@@ -3,7 +3,6 @@
 // projectile). Once launched it flies ahead at a fixed speed, turning a fixed angle per physics
 // step toward its target; entering a wall's trigger it opens every wall around and blows loose
 // wall bodies away. It destroys itself 5 s after launch.
-#include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "game/run/KSBehaviour.h"
 
@@ -11,6 +10,7 @@
 
 namespace wisp {
 class Collider;
+class Template;
 class RigidBody;
 class Transform;
 }  // namespace wisp

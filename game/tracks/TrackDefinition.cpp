@@ -18,4 +18,13 @@ float TrackDefinition::Length() const {
     return total;
 }
 
+float TrackDefinition::WidthAt(float distance) const {
+    float start = 0;
+    for (const TrackSegment& s : segments) {
+        if (distance < start + s.length) return s.width;
+        start += s.length;
+    }
+    return segments.empty() ? 0 : segments.back().width;
+}
+
 float TrackDefinition::FinishDistance() const { return finishAt > 0 ? finishAt : Length() - 5; }

@@ -34,13 +34,17 @@ constexpr int kLaneCount = 3;
 const char* LaneName(Lane lane);
 
 struct TrackObject {
-    std::string kind;           // a key of the object kinds table (Tracks/ObjectKinds.json)
-    std::string name;           // entity name; unique within the track
-    float at = 0;               // distance along the centre line
-    float offset = 0;           // lateral offset
-    float yaw = 0;              // degrees, added to the track's heading there
-    bool onRacingLine = false;  // the player's lane passes through it
-    std::string overrides;      // JSON text: {"Child/Type": {field: value}} for the instance
+    std::string kind;   // a key of the object kinds table (Tracks/ObjectKinds.json)
+    std::string name;   // entity name; unique within the track
+    int entry = 0;      // its entry in the file, counted from 1 (a row's portals share one), for messages
+    float at = 0;       // distance along the centre line
+    float offset = 0;   // lateral offset
+    float yaw = 0;      // degrees, added to the track's heading there
+    float width = 0;    // > 0: stretched across to this width (spans, rows); 0: the template's own size
+    unsigned lanes = 0; // one bit per Lane: the lanes that pass through it
+    std::string overrides;  // JSON text: {"Child/Type": {field: value}} for the instance
+
+    bool OnLane(Lane lane) const { return (lanes >> int(lane)) & 1u; }
 };
 
 // The level's Map settings.
@@ -69,6 +73,8 @@ struct TrackDefinition {
     TrackSettings map;
 
     float Length() const;
+    // The width of the segment under `distance` (the last one past the end).
+    float WidthAt(float distance) const;
     // The finish line's distance: `finishAt`, or five units before the end.
     float FinishDistance() const;
 };

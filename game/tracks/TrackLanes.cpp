@@ -5,7 +5,7 @@
 
 namespace {
 constexpr float kDefaultRivalLane = 0.3f;  // fraction of the width, left for AI1 and right for AI2
-constexpr float kObjectHold = 1.0f;        // the racing line stays on an object this far each way
+constexpr float kObjectHold = 1.0f;        // a lane stays on an object it passes through this far each way
 constexpr float kGapHold = 0.5f;           // and clear of a gap this far before and after it
 constexpr float kGroundCheckMargin = 0.35f;
 constexpr float kSampleStep = 0.25f;
@@ -25,7 +25,8 @@ std::string Distance(float d) {
 TrackLanes::TrackLanes(const TrackDefinition& track, const TrackGeometry& geometry)
     : _track(track), _geometry(geometry) {
     for (const TrackObject& o : track.objects)
-        if (o.onRacingLine) _shifts[int(Lane::Player)].push_back({o.at - kObjectHold, o.at + kObjectHold, o.offset, 0});
+        for (int lane = 0; lane < kLaneCount; ++lane)
+            if (o.OnLane(Lane(lane))) _shifts[lane].push_back({o.at - kObjectHold, o.at + kObjectHold, o.offset, 0});
     for (int lane = 0; lane < kLaneCount; ++lane) DodgeGaps(Lane(lane));
     Validate(track.spawnAt, track.FinishDistance() + 3);
 }

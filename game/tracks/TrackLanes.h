@@ -1,6 +1,6 @@
 #pragma once
 // The lateral offset of each lane along the track: the designer's keys (or a default lane),
-// pulled through the objects the racing line should take, and pushed around every gap the
+// pulled through the objects each lane should take, and pushed around every gap the
 // lane would otherwise run into.
 #include "game/tracks/TrackDefinition.h"
 #include "game/tracks/TrackGeometry.h"

@@ -51,6 +51,7 @@ void ReadKinds(TrackObjectKinds& kinds, std::vector<std::string>& errors) {
         }
         TrackObjectKind kind{entry["template"].get<std::string>()};
         if (entry.contains("parent") && entry["parent"] == "Boosts") kind.parent = "Boosts";
+        if (entry.contains("width") && entry["width"].is_number()) kind.width = entry["width"].get<float>();
         kinds[name] = kind;
     }
 }

@@ -1,7 +1,10 @@
 #include "game/tracks/TrackParser.h"
 
+#include "game/characters/HeroType.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -153,25 +156,117 @@ void ParseLane(const Json& node, Lane lane, std::vector<LaneKey>& keys, std::vec
         }
 }
 
-void ParseObject(const Json& node, int number, TrackObject& obj, std::vector<std::string>& errors) {
+// Reads the lane names of an object's "lanes" into a bit per lane.
+void LaneList(Reader& r, const Json& node, unsigned& lanes) {
+    bool ok = node.is_array();
+    for (const Json& name : node) {
+        int lane = -1;
+        for (int i = 0; i < kLaneCount; ++i)
+            if (name.is_string() && name.get<std::string>() == LaneName(Lane(i))) lane = i;
+        ok = ok && lane >= 0;
+        if (lane >= 0) lanes |= 1u << lane;
+    }
+    if (!ok) r.Error("lanes must be a list of \"player\", \"AI1\" and \"AI2\"");
+}
+
+void ParseObject(const Json& node, int number, float trackWidth, TrackObject& obj, std::vector<std::string>& errors) {
     Reader r(node, "object " + std::to_string(number), errors);
     if (!r.IsObject()) return;
-    r.OnlyKeys({"kind", "name", "at", "offset", "yaw", "racingLine", "overrides"});
+    r.OnlyKeys({"kind", "name", "at", "offset", "yaw", "span", "lanes", "overrides"});
     if (!r.Has("kind")) r.Error("kind is missing");
     if (!r.Has("at")) r.Error("at (distance along the track) is missing");
     r.Text("kind", obj.kind);
+    obj.entry = number;
     obj.name = obj.kind + std::to_string(number);
     r.Text("name", obj.name);
     if (obj.name.find('/') != std::string::npos) r.Error("name must not contain '/'");
     r.Number("at", obj.at);
     r.Number("offset", obj.offset);
     r.Number("yaw", obj.yaw);
-    r.Bool("racingLine", obj.onRacingLine);
+    bool span = false;
+    r.Bool("span", span);
+    if (span) {
+        if (r.Has("offset")) r.Error("a span lies across the whole track: give no offset");
+        obj.width = trackWidth;
+    }
+    if (r.Has("lanes")) LaneList(r, r.Get("lanes"), obj.lanes);
     if (r.Has("overrides")) {
         if (!r.Get("overrides").is_object())
             r.Error("overrides must be an object of {\"Child/Type\": {field: value}}");
         else
             obj.overrides = r.Get("overrides").dump();
+    }
+}
+
+// The Portal fields that give a row's portal its hero: a hero's name, "Random" (any unlocked
+// hero, Flash or Hulk) or "Unlockable" (an unlocked hero once there is one, Flash before).
+bool PortalHero(const std::string& label, Json& fields) {
+    if (label == "Random") {
+        fields = {{"fullRandomHero", true}};
+        return true;
+    }
+    if (label == "Unlockable") {
+        fields = {{"type", int(HeroType::Flash)}, {"herosUnlockablePortal", true}};
+        return true;
+    }
+    for (int hero = 0; hero < kHeroCount; ++hero)
+        if (label == HeroName(HeroType(hero))) {
+            fields = {{"type", hero}};
+            return true;
+        }
+    return false;
+}
+
+// A gap this wide stays between two portals of a row.
+constexpr float kRowGap = 0.25f;
+
+// A row of portals side by side across the track, each lane through the portal chosen for it.
+void ParseRow(const Json& node, int number, float trackWidth, std::vector<TrackObject>& out,
+              std::vector<std::string>& errors) {
+    Reader r(node, "object " + std::to_string(number), errors);
+    r.OnlyKeys({"kind", "name", "at", "heroes", "player", "AI1", "AI2"});
+    TrackObject base;
+    base.kind = "portal";
+    base.entry = number;
+    r.Text("kind", base.kind);
+    base.name = "Row" + std::to_string(number);
+    r.Text("name", base.name);
+    if (base.name.find('/') != std::string::npos) r.Error("name must not contain '/'");
+    if (!r.Has("at")) r.Error("at (distance along the track) is missing");
+    r.Number("at", base.at);
+    const Json& heroes = r.Get("heroes");
+    bool ok = heroes.is_array() && heroes.size() >= 2 && heroes.size() <= 3;
+    for (const Json& h : heroes) ok = ok && h.is_string();
+    if (!ok) {
+        r.Error("heroes must list two or three portals: hero names, \"Random\" or \"Unlockable\"");
+        return;
+    }
+    const float slot = trackWidth / float(heroes.size());
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        TrackObject portal = base;
+        std::string label = heroes[i].get<std::string>();
+        Json fields;
+        if (!PortalHero(label, fields)) r.Error("unknown hero '" + label + "'");
+        portal.name = base.name + "_" + std::to_string(i + 1);
+        portal.offset = -trackWidth / 2 + slot * (float(i) + 0.5f);
+        portal.width = slot - kRowGap;
+        portal.overrides = Json{{"Portal", fields}}.dump();
+        out.push_back(portal);
+        labels.push_back(label);
+    }
+    const size_t first = out.size() - labels.size();
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        const char* key = LaneName(Lane(lane));
+        if (!r.Has(key)) continue;
+        const Json& choice = r.Get(key);
+        std::string label = choice.is_string() ? choice.get<std::string>() : "";
+        long count = std::count(labels.begin(), labels.end(), label);
+        if (count != 1) {
+            r.Error(std::string(key) + " must name one portal of the row" + (count > 1 ? " (it appears twice)" : ""));
+            continue;
+        }
+        out[first + size_t(std::find(labels.begin(), labels.end(), label) - labels.begin())].lanes |= 1u << lane;
     }
 }
 
@@ -258,13 +353,22 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
         if (!objects.is_array()) {
             r.Error("objects must be a list");
         } else {
-            track.objects.resize(objects.size());
-            for (size_t i = 0; i < objects.size(); ++i) ParseObject(objects[i], int(i) + 1, track.objects[i], errors);
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const Json& o = objects[i];
+                // Spans and rows take the width where they stand.
+                float at = o.is_object() && o.contains("at") && o["at"].is_number() ? o["at"].get<float>() : 0;
+                float trackWidth = track.WidthAt(at);
+                if (o.is_object() && o.contains("heroes"))
+                    ParseRow(o, int(i) + 1, trackWidth, track.objects, errors);
+                else
+                    ParseObject(o, int(i) + 1, trackWidth, track.objects.emplace_back(), errors);
+            }
             for (size_t i = 0; i < track.objects.size(); ++i)
                 for (size_t j = 0; j < i; ++j)
                     if (track.objects[i].name == track.objects[j].name)
-                        errors.push_back("object " + std::to_string(i + 1) + ": name '" + track.objects[i].name +
-                                         "' is taken by object " + std::to_string(j + 1));
+                        errors.push_back("object " + std::to_string(track.objects[i].entry) + ": name '" +
+                                         track.objects[i].name + "' is taken by object " +
+                                         std::to_string(track.objects[j].entry));
         }
     }
     if (errors.size() != before) return false;
@@ -274,9 +378,9 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
     if (!(track.spawnAt >= 0.5f)) errors.push_back("spawnAt must be at least 0.5");
     if (!(finish > track.spawnAt + 5)) errors.push_back("the finish line must lie more than 5 units past the spawn");
     if (finish + 4 > length) errors.push_back("the track must run on at least 4 units past the finish line");
-    for (size_t i = 0; i < track.objects.size(); ++i)
-        if (track.objects[i].at < 0 || track.objects[i].at > length)
-            errors.push_back("object " + std::to_string(i + 1) + ": at lies outside the track (0 to " +
+    for (const TrackObject& o : track.objects)
+        if (o.at < 0 || o.at > length)
+            errors.push_back("object " + std::to_string(o.entry) + ": at lies outside the track (0 to " +
                              std::to_string(int(length)) + ")");
     // "Object" or "Object/Child/Path": the first part names an object.
     auto named = [&](const std::string& path) {

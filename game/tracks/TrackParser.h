@@ -10,14 +10,21 @@
 //                 {"length": 4, "width": 3.5, "gap": [-1.75, 0]}], no ground between two offsets
 //    "lanes": {"player": 0, "AI1": [[0, -1], [30, -0.5]], "AI2": 1.2},  lateral offsets by distance
 //    "objects": [{"kind": "portal", "name": "P1", "at": 20, "offset": -1, "yaw": 0,
-//                 "racingLine": true, "overrides": {"Portal": {"type": 2}}}],
+//                 "lanes": ["player"], "overrides": {"Portal": {"type": 2}}},   lanes that pass through it
+//                {"kind": "wall", "at": 30, "span": true},                   stretched across the track
+//                {"at": 40, "heroes": ["Hulk", "Flash", "Random"],           a row of portals side by side
+//                 "player": "Hulk", "AI1": "Flash", "AI2": "Random"}],       and the one each lane takes
 //    "map": {"hasIA": true, "distanceAIToTarget": 1, "characterDoNotDie": false,
 //            "specialMapType": "NONE", "excludedBonus": ["Giant"], "playerCharacter": "Characters/Ghost",
 //            "rivals": ["Characters/Rival", "Characters/Rival2"],
 //            "characterAnimator": "Scene/Attacker", "camAnim": "Scene/Cam"}}
 //
 // Offsets are in world units across the track, negative to the left. Object kinds map to
-// templates in Tracks/ObjectKinds.json. Lanes left out take the middle (player) and 0.3 of the
+// templates in Tracks/ObjectKinds.json, with the width each is built at: a span is scaled
+// across to the track's width, and nothing may reach past the edges. A row (kind "portal"
+// unless given) shares the width out in equal slots, one portal per slot; its heroes are hero
+// names, "Random" (any unlocked hero, Flash or Hulk) or "Unlockable" (an unlocked hero, Flash
+// before the first unlock), and its portals are named "<name>_1", "<name>_2"... (name: "Row<n>"). Lanes left out take the middle (player) and 0.3 of the
 // width to each side (rivals); every lane is moved around gaps on its own.
 #include "game/tracks/TrackDefinition.h"
 

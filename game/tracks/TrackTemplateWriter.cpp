@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 using namespace wisp;
@@ -15,6 +16,7 @@ constexpr float kFinishHeight = 3.0f;
 constexpr float kPostSize = 0.3f;
 constexpr float kWaterLevel = -5.0f;
 constexpr float kSceneryStep = 3.5f;
+constexpr float kEdgeTolerance = 0.01f;
 
 Json V(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 Json Yaw(float degrees) { return Json::array({0, degrees, 0}); }
@@ -203,18 +205,32 @@ private:
     void PlaceObjects(Json& objects, Json& boosts) {
         objects["children"] = Json::array();
         boosts["children"] = Json::array();
-        for (size_t i = 0; i < _t.objects.size(); ++i) {
-            const TrackObject& o = _t.objects[i];
+        for (const TrackObject& o : _t.objects) {
+            std::string where = "object " + std::to_string(o.entry) + " (" + o.name + ")";
             auto kind = _kinds.find(o.kind);
             if (kind == _kinds.end()) {
-                _errors.push_back("object " + std::to_string(i + 1) + ": unknown kind '" + o.kind + "'");
+                _errors.push_back(where + ": unknown kind '" + o.kind + "'");
+                continue;
+            }
+            const TrackObjectKind& k = kind->second;
+            if (o.width > 0 && !(k.width > 0)) {
+                _errors.push_back(where + ": kind '" + o.kind + "' has no width to stretch across the track");
+                continue;
+            }
+            const float width = o.width > 0 ? o.width : k.width;
+            const float past = std::abs(o.offset) + width / 2 - _g.WidthAt(o.at) / 2;
+            if (past > kEdgeTolerance) {
+                char amount[16];
+                std::snprintf(amount, sizeof amount, "%.2f", double(past));
+                _errors.push_back(where + ": reaches " + amount + " past the track's edge");
                 continue;
             }
             TrackPose pose = _g.PoseAt(o.at);
             Json e = Entity(o.name, pose.Lateral(o.offset), pose.heading + o.yaw);
-            e["template"] = kind->second.templatePath;
+            e["template"] = k.templatePath;
+            if (o.width > 0) e["scale"] = V({o.width / k.width, 1, 1});
             if (!o.overrides.empty()) e["overrides"] = Json::parse(o.overrides);
-            (kind->second.parent == "Boosts" ? boosts : objects)["children"].push_back(e);
+            (k.parent == "Boosts" ? boosts : objects)["children"].push_back(e);
         }
     }
 

@@ -16,6 +16,9 @@
 struct TrackObjectKind {
     std::string templatePath;
     std::string parent = "Objects";  // "Objects" or "Boosts"
+    // Across the track as the template is built; 0 when it is not a thing that stands across
+    // (it then cannot be stretched and is not kept within the edges).
+    float width = 0;
 };
 using TrackObjectKinds = std::map<std::string, TrackObjectKind>;
 
@@ -28,7 +31,8 @@ public:
     // Both run on this far past the finish line.
     static constexpr float kPastFinish = 3.0f;
 
-    // Objects of unknown kinds are reported in `errors` and left out.
+    // Objects of unknown kinds are reported in `errors` and left out; so are objects that reach
+    // past the track's edges and stretched objects of a kind without a width.
     static nlohmann::json Write(const TrackDefinition& track, const TrackGeometry& geometry, const TrackLanes& lanes,
                                 const TrackObjectKinds& kinds, std::vector<std::string>& errors);
 };

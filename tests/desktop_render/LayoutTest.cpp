@@ -86,10 +86,13 @@ TEST(PhoneScreenTest, DefaultWindowIsHalfThePhoneUnlessTheDisplayIsSmaller) {
 float SmallestContentText(const Json& node, std::string& where, const std::string& file) {
     float smallest = 1e9f;
     if (node.is_object()) {
-        if (node.value("type", "") == "CanvasScaler" && node.contains("referenceResolution")) {
+        // Only components name their type in text; a field such as a portal's hero is a number.
+        const auto type = node.find("type");
+        const std::string typeName = type != node.end() && type->is_string() ? type->get<std::string>() : "";
+        if (typeName == "CanvasScaler" && node.contains("referenceResolution")) {
             EXPECT_EQ(node["referenceResolution"], Json::array({PhoneScreen::kWidth, PhoneScreen::kHeight})) << file;
         }
-        if (node.value("type", "") == "Text" && node.contains("fontSize")) {
+        if (typeName == "Text" && node.contains("fontSize")) {
             smallest = node["fontSize"].get<float>();
             where = file + ": " + node.value("text", "");
         }

@@ -30,9 +30,9 @@ TEST_F(OfferTest, AStoredSpecialIdBeyondTheRotationWrapsAround) {
     dataManager->SetSpecialMapID(5);
     root->SetActive(true);  // the offer opens over the win screen
     auto& offer = *At("RewardLevel")->GetComponent<MenuRewardLevel>();
-    ASSERT_EQ(offer.heroesType.size(), 2u);
+    ASSERT_EQ(offer.heroesType.size(), 3u);
     offer.Display();
-    EXPECT_EQ(offer.currentId(), 1);
+    EXPECT_EQ(offer.currentId(), 2);
     EXPECT_EQ(dataManager->GetSpecialMapId(), 0);
     offer.Display();
     EXPECT_EQ(offer.currentId(), 0);

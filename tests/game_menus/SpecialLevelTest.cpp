@@ -53,8 +53,8 @@ TEST_F(SpecialLevelTest, OfferOpensAfterTheSecondFifthAndEighthWinsOnly) {
     }
     EXPECT_EQ(offeredAt, (std::vector<int>{2, 5, 8}));
     EXPECT_EQ(progress().GetLevel(), 10);
-    // Declined offers still move the rotation on: ids 0, 1, 0 were shown.
-    EXPECT_EQ(progress().GetSpecialMapId(), 1);
+    // Declined offers still move the rotation on: ids 0, 1, 2 were shown.
+    EXPECT_EQ(progress().GetSpecialMapId(), 0);
 }
 
 TEST_F(SpecialLevelTest, AcceptingPlaysTheSpecialTrackAndItsWinKeepsTheLevel) {

@@ -26,11 +26,22 @@ TEST(TrackLanesTest, LanesDodgeGapsAndStayOnTheGround) {
 
 TEST(TrackLanesTest, TheRacingLinePassesThroughChosenObjects) {
     ParsedTrack t(R"({"width": 5, "segments": [{"length": 40}],
-        "objects": [{"kind": "portal", "at": 15, "offset": -1.5, "racingLine": true}, {"kind": "portal", "at": 25, "offset": 1.5}]})");
+        "objects": [{"kind": "portal", "at": 15, "offset": -1.5, "lanes": ["player"]}, {"kind": "portal", "at": 25, "offset": 1.5}]})");
     ASSERT_TRUE(t.ok);
     EXPECT_NEAR(t.lanes->Offset(Lane::Player, 15), -1.5f, 1e-4);
     EXPECT_NEAR(t.lanes->Offset(Lane::Player, 25), 0, 1e-4);
     EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 15), -1.5f, 1e-4);  // rivals keep their lanes
+}
+
+TEST(TrackLanesTest, EachLaneTakesThePortalChosenForItInARow) {
+    ParsedTrack t(R"({"width": 4.5, "segments": [{"length": 40}],
+        "objects": [{"at": 20, "heroes": ["Hulk", "Flash", "IronMan"], "player": "IronMan", "AI1": "IronMan", "AI2": "Hulk"}]})");
+    ASSERT_TRUE(t.ok) << t.errors[0];
+    EXPECT_NEAR(t.lanes->Offset(Lane::Player, 20), 1.5f, 1e-4);
+    EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 20), 1.5f, 1e-4);
+    EXPECT_NEAR(t.lanes->Offset(Lane::AI2, 20), -1.5f, 1e-4);
+    // Away from the row every lane is back on its own.
+    EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 30), -0.3f * 4.5f, 1e-4);
 }
 
 TEST(TrackLanesTest, LanesThatLeaveTheGroundAreReported) {

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/characters/Character.h"
+#include "game/characters/Portal.h"
 #include "game/run/End.h"
 #include "game/run/Map.h"
 #include "game/run/RacingLine.h"
@@ -174,6 +175,37 @@ TEST_F(LevelTest, ObjectsArePlacedFromTheirKindWithOverrides) {
     EXPECT_TRUE(e->Find("Boosts/pad2"));
 }
 
+TEST_F(LevelTest, RowsAndSpansStandAcrossTheTrack) {
+    Write("Props/Gate.template.json", R"({"name": "Gate", "components": [{"type": "Portal"}]})");
+    Write("Props/Block.template.json", R"({"name": "Block"})");
+    Write("Tracks/ObjectKinds.json",
+          R"({"portal": {"template": "Props/Gate", "width": 2}, "block": {"template": "Props/Block", "width": 4.5}})");
+    std::string error;
+    // Portals need the game's catalogue to come alive: the prototype shows what is placed.
+    level = Load("Level", R"({"width": 6, "segments": [{"length": 40}], "objects": [
+        {"at": 10, "heroes": ["Hulk", "Random", "Unlockable"], "player": "Hulk", "AI2": "Unlockable"},
+        {"kind": "block", "name": "Wall", "at": 20, "span": true}]})", &error);
+    ASSERT_TRUE(level) << error;
+    const Entity* e = &level->root();
+    // Three portals in three slots of 2, each 1.75 wide.
+    const float offsets[] = {-2, 0, 2};
+    for (int i = 0; i < 3; ++i) {
+        Entity* p = e->Find("Objects/Row1_" + std::to_string(i + 1));
+        ASSERT_TRUE(p) << i;
+        EXPECT_NEAR(p->transform().position().x, offsets[i], 1e-4);
+        EXPECT_NEAR(p->transform().localScale().x, 1.75f / 2, 1e-4);
+    }
+    Portal* hulk = e->Find("Objects/Row1_1")->GetComponent<Portal>();
+    Portal* random = e->Find("Objects/Row1_2")->GetComponent<Portal>();
+    Portal* unlockable = e->Find("Objects/Row1_3")->GetComponent<Portal>();
+    EXPECT_EQ(hulk->type, HeroType::Hulk);
+    EXPECT_FALSE(hulk->fullRandomHero);
+    EXPECT_TRUE(random->fullRandomHero);
+    EXPECT_TRUE(unlockable->herosUnlockablePortal);
+    EXPECT_NEAR(e->Find("Objects/Wall")->transform().localScale().x, 6 / 4.5f, 1e-4);
+    EXPECT_NEAR(e->Find("Objects/Wall")->transform().position().x, 0, 1e-4);
+}
+
 TEST_F(LevelTest, LoaderErrorsNameTheTrack) {
     struct Case {
         const char* json;
@@ -182,11 +214,17 @@ TEST_F(LevelTest, LoaderErrorsNameTheTrack) {
         {R"({"segments": [{"length": 10}, {"length": 10, "width": -1}]})",
          "Tracks/Broken: segment 2: width must be > 0"},
         {R"({"segments": [{"length": 30}], "objects": [{"kind": "saw", "at": 3}]})",
-         "Tracks/Broken: object 1: unknown kind 'saw'"},
+         "Tracks/Broken: object 1 (saw1): unknown kind 'saw'"},
+        {R"({"segments": [{"length": 30}], "objects": [{"kind": "attackScene", "at": 3, "span": true}]})",
+         "object 1 (attackScene1): kind 'attackScene' has no width to stretch across the track"},
+        {R"({"width": 4, "segments": [{"length": 30}], "objects": [{"kind": "portal", "name": "P", "at": 9, "offset": 1.5}]})",
+         "Tracks/Broken: object 1 (P): reaches 0.60 past the track's edge"},
         {R"({"segments": [{"length": 30}], "map": {"playerCharacter": "Characters/Nobody"}})",
          "Tracks/Broken: /components/0/playerCharacter"},
         {R"({"segments": [)", "Tracks/Broken: not valid JSON"},
     };
+    Write("Tracks/ObjectKinds.json",
+          R"({"attackScene": {"template": "Props/Scene"}, "portal": {"template": "Props/Gate", "width": 2.2}})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         Resources::ClearCache();

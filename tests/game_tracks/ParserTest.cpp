@@ -57,6 +57,21 @@ TEST(TrackParserTest, MistakesNameTheSegmentOrObjectAndTheProblem) {
         {R"({"segments": [{"length": 30}], "lanes": {"AI1": [[5, 1], [2, 0]]}})", "lane AI1: distances must grow"},
         {R"({"segments": [{"length": 30}], "finishAt": 28})", "at least 4 units past the finish line"},
         {R"({"segments": [{"length": 8}]})", "more than 5 units past the spawn"},
+        {R"({"segments": [{"length": 30}], "objects": [{"at": 9, "heroes": ["Hulk"]}]})",
+         "object 1: heroes must list two or three portals"},
+        {R"({"segments": [{"length": 30}], "objects": [{"at": 9, "heroes": ["Hulk", "Batman"]}]})",
+         "object 1: unknown hero 'Batman'"},
+        {R"({"segments": [{"length": 30}], "objects": [{"at": 9, "heroes": ["Hulk", "Flash"], "AI1": "Thanos"}]})",
+         "object 1: AI1 must name one portal of the row"},
+        {R"({"segments": [{"length": 30}], "objects": [{"at": 9, "heroes": ["Random", "Random"], "player": "Random"}]})",
+         "object 1: player must name one portal of the row (it appears twice)"},
+        {R"({"segments": [{"length": 30}], "objects": [{"kind": "wall", "at": 9, "span": true, "offset": 1}]})",
+         "object 1: a span lies across the whole track: give no offset"},
+        {R"({"segments": [{"length": 30}], "objects": [{"kind": "wall", "at": 9, "lanes": ["AI3"]}]})",
+         "object 1: lanes must be a list of"},
+        {R"({"segments": [{"length": 30}], "objects": [{"at": 9, "heroes": ["Hulk", "Flash"], "name": "R"},
+             {"kind": "wall", "at": 12, "name": "R_2"}]})",
+         "object 2: name 'R_2' is taken by object 1"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,4 +1,6 @@
 // The tracks the game ships: all of them expand into whole levels a runner can run.
+#include "support/KitFixture.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
@@ -26,24 +28,36 @@ namespace {
 std::string LevelName(int i) { return std::string("Tracks/Level") + (i < 10 ? "0" : "") + std::to_string(i); }
 
 std::vector<std::string> AllTracks() {
-    std::vector<std::string> all = {"Tracks/Tutorial", "Tracks/SpecialRun", "Tracks/SpecialSave"};
+    std::vector<std::string> all = {"Tracks/Tutorial", "Tracks/SpecialRun", "Tracks/SpecialSave", "Tracks/SpecialDestroy"};
     for (int i = 1; i <= 12; ++i) all.push_back(LevelName(i));
     return all;
 }
 
-TEST(ShippedTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
+// Portals on a track take their heroes' looks from the game's catalogue: the tracks are built
+// beside the game scene's own level, far enough away that neither sees the other's ground.
+class BuiltTracksTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        Launch();
+        ASSERT_TRUE(SceneManager::LoadScene("Scenes/Game"));
+        engine->Step();
+    }
+    static constexpr float kAside = 2000;
+};
+
+TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
     EXPECT_EQ(Resources::LoadAll<Template>("Tracks").size(), AllTracks().size());
     for (const std::string& path : AllTracks()) {
         SCOPED_TRACE(path);
-        Engine engine;
         std::string error;
         auto level = Resources::Load<Template>(path, &error);
         ASSERT_TRUE(level) << error;
         EXPECT_TRUE(TrackLoader::CheckLevel(*level).empty());
-        Entity* e = Instantiate(*level);
+        Entity* e = Instantiate(*level, nullptr, Vec3(kAside, 0, 0), Quat(1, 0, 0, 0));
         for (const char* rival : {"AI1", "AI2"})
             if (Entity* r = e->Find(rival)) r->SetActive(false);  // they need the game to run
-        engine.Step(Time::kFixedDeltaTime);
+        engine->Step();
         RacingLine* line = e->GetComponent<RacingLine>();
         ASSERT_TRUE(line && line->Count() > 10);
         for (size_t i = 0; i < line->Count(); ++i)
@@ -53,6 +67,8 @@ TEST(ShippedTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
         // The line ends past the finish.
         Transform& finish = e->GetComponent<Map>()->end()->transform();
         EXPECT_GT(glm::dot(line->WorldPoint(line->Count() - 1) - finish.position(), finish.forward()), 2.0f);
+        Destroy(e);
+        engine->Step();
     }
 }
 
@@ -79,6 +95,8 @@ TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
     Engine engine;
     Map* run = Resources::Load<Template>("Tracks/SpecialRun")->root().GetComponent<Map>();
     EXPECT_EQ(run->specialMapType, SpecialMapType::RUN);
+    Map* destroy = Resources::Load<Template>("Tracks/SpecialDestroy")->root().GetComponent<Map>();
+    EXPECT_EQ(destroy->specialMapType, SpecialMapType::DESTROY);
     Entity* save = Instantiate(*Resources::Load<Template>("Tracks/SpecialSave"));
     Map* map = save->GetComponent<Map>();
     EXPECT_EQ(map->specialMapType, SpecialMapType::SAVE);

@@ -3,9 +3,11 @@
 // hero form, stands walls in their way and reads what the wall did.
 #include "game_heroes/HeroFixture.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/animation/CharacterAnimator.h"
 #include "game/characters/Hero.h"
 #include "game/hazards/Wall.h"
 #include "game/menus/MenuGame.h"
@@ -70,6 +72,11 @@ protected:
         int n = 0;
         for (const wisp::Ref<wisp::Entity>& b : wall.briks) n += b->GetComponent<wisp::RigidBody>()->isKinematic();
         return n;
+    }
+    // The hero's animator plays its punch within `seconds`.
+    bool Punched(const Character& c, double seconds = 0.2) {
+        wisp::Animator& animator = *c.hero->animator->characterAnimator;
+        return RunUntil([&] { return animator.IsInState("Punch"); }, seconds);
     }
     static bool Shaking() { return wisp::Tween::IsTweening(&KSBehaviour::CAM->ksCamera->transform()); }
     // Entities under the level's trash named `name`.

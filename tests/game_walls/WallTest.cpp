@@ -2,6 +2,7 @@
 // levels, for the player and for a rival.
 #include "WallFixture.h"
 
+#include "engine/core/Time.h"
 #include "game/characters/Player.h"
 
 using namespace wisp;
@@ -61,12 +62,14 @@ TEST_F(WallTest, HarleyQueenPunchesTheCollidersOffAtOnceAndTheWallBurstsWithItsE
     GiveHero(runner(), HeroType::HarleyQueen);
     Wall& wall = WallAhead(runner());
     ASSERT_TRUE(RunUntil([&] { return !Blocking(wall); }));
+    const float punch = Time::time();
     EXPECT_FALSE(wall.exploded());
     EXPECT_TRUE(TriggerOn(wall));
     EXPECT_FALSE(Shaking());
-    engine->Advance(0.25);
+    EXPECT_TRUE(Punched(runner(), 0.1));
+    ASSERT_TRUE(RunUntil([&] { return Time::time() > punch + 0.27f; }));
     EXPECT_FALSE(wall.exploded());
-    engine->Advance(0.1);
+    ASSERT_TRUE(RunUntil([&] { return Time::time() > punch + 0.33f; }));
     ASSERT_TRUE(wall.exploded());
     EXPECT_FALSE(TriggerOn(wall));
     EXPECT_EQ(KinematicBricks(wall), 0);
@@ -98,6 +101,7 @@ TEST_F(WallTest, AnUpgradedFlashTeleportsJustPastTheWallWhichStaysIntact) {
     EXPECT_NEAR(at.x, wall.transform().position().x, 1e-4f);
     EXPECT_FALSE(wall.exploded());
     EXPECT_TRUE(Blocking(wall));
+    EXPECT_EQ(TraceCount("\"event\":\"teleport\",\"runner\":\"Ghost\",\"player\":true,\"wall\":\"Wall\""), 1);
     EXPECT_EQ(TraceCount("\"event\":\"teleport\""), 1);
     engine->Advance(0.45);
     EXPECT_TRUE(flash.invincible);
@@ -142,6 +146,7 @@ TEST_F(WallTest, AnUpgradedIronManOrIceQueenFiresItsProjectileAtTheWall) {
         EXPECT_EQ(missile.rocketFlySpeed, 20);
         EXPECT_TRUE(missile.launched());
         EXPECT_TRUE(hero.invincible);
+        EXPECT_TRUE(Punched(runner()));
         EXPECT_FALSE(wall.exploded()) << "the projectile opens the wall, it does not break it";
         Ref<Missile> live(&missile);
         ASSERT_TRUE(RunUntil([&] { return !live; }, 2));
