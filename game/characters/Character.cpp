@@ -23,6 +23,7 @@
 #include "game/progression/ResourcesManager.h"
 #include "game/powers/Hulk.h"
 #include "game/powers/LaserIce.h"
+#include "game/powers/SharkMan.h"
 #include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
@@ -363,6 +364,7 @@ void Character::GhostToHero(Hero& newHero) {
     _rbCharacter->SetConstraints(FreezeRotation);
     SetHeroLayer();
     SetupIceQueen();
+    SetupSharkMan();
     SetupSuperMan();
     Vec3 at = hero->transform().position();
     transform().SetPosition({at.x, transform().position().y, at.z});
@@ -407,6 +409,22 @@ void Character::SetupIceQueen() {
     if (hero->heroType != HeroType::IceQueen && hero->heroType != HeroType::SilverSurfer) return;
     _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
     if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->ActivateSnow();
+}
+
+void Character::SetupSharkMan() {
+    if (SharkMan* shark = hero->GetComponent<SharkMan>()) SetupShark(*shark);
+}
+
+void Character::SetupShark(SharkMan& shark) {
+    // A model this runner has left behind (swapped out, lost) no longer drives it.
+    shark.waterEvent.Add(this, [this, from = Ref<Hero>(shark.GetComponent<Hero>())](SpecialState state) {
+        if (from && hero == from) WaterEvent(state);
+    });
+}
+
+void Character::WaterEvent(SpecialState waterState) {
+    (void)waterState;
+    if (hero) characterSpeed = hero->speed;
 }
 
 void Character::SetupSuperMan() {
