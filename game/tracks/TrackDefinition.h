@@ -18,7 +18,12 @@ struct TrackSegment {
     bool hasGap = false;
     float gapFrom = 0;
     float gapTo = 0;
+    // Water filling the gap (straights only): the lanes in `swimLanes` (one bit per Lane) swim
+    // straight across its middle instead of going around it.
+    bool water = false;
+    unsigned swimLanes = 0;
 
+    bool Swims(int lane) const { return water && ((swimLanes >> lane) & 1u); }
     bool IsCurve() const { return turn != 0; }
 };
 

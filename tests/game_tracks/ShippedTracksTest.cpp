@@ -46,7 +46,7 @@ protected:
     static constexpr float kAside = 2000;
 };
 
-TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
+TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundOrWaterAlongItsRacingLine) {
     EXPECT_EQ(Resources::LoadAll<Template>("Tracks").size(), AllTracks().size());
     for (const std::string& path : AllTracks()) {
         SCOPED_TRACE(path);
@@ -62,7 +62,7 @@ TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
         ASSERT_TRUE(line && line->Count() > 10);
         for (size_t i = 0; i < line->Count(); ++i)
             ASSERT_TRUE(
-                Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f, Layers::Mask({"Ground"})))
+                Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f, Layers::Mask({"Ground", "Swim"})))
                 << "point " << i;
         // The line ends past the finish.
         Transform& finish = e->GetComponent<Map>()->end()->transform();
