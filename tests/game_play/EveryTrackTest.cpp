@@ -57,6 +57,9 @@ TEST_F(EveryTrackTest, AutopilotWinsAndIdleLosesEveryRegularTrack) {
         EXPECT_NE(runs.find(R"("event":")" + std::string(event) + "\""), std::string::npos) << event << " never seen";
     EXPECT_NE(runs.find(R"("event":"land","runner":"Ghost","player":true,"hero":"SuperMan")"), std::string::npos)
         << "the autopilot never flew as SuperMan";
+    // SharkMan's dive into water, where no ground meets it.
+    EXPECT_NE(runs.find(R"("event":"dive","runner":"Ghost","player":true,"ground":false)"), std::string::npos)
+        << "the autopilot never swam";
 
     // The tracks once more, the autopilot taking each bonus the first time it is offered (the
     // draw decides which come when): each is applied at the start of a run, which still ends.

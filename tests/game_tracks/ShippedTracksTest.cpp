@@ -11,7 +11,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/animation/CharacterAnimator.h"
+#include "game/bonuses/ManaBar.h"
 #include "game/characters/Character.h"
+#include "game/hazards/WaterSurface.h"
+#include "game/props/AnimatorManager.h"
+#include "game/props/DestructableWall.h"
+#include "game/props/Explosion.h"
+#include "game/props/ProjectilesThrower.h"
+#include "game/props/Rotate.h"
+#include "game/props/Rotating.h"
 #include "game/run/End.h"
 #include "game/run/Map.h"
 #include "game/run/RacingLine.h"
@@ -19,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 using namespace wisp;
@@ -89,6 +98,23 @@ TEST(ShippedTracksTest, TheTutorialIsAloneAndRegularTracksGrowHarder) {
         EXPECT_GE(length, previousLength - 8) << "a level much shorter than the one before";
         previousLength = length;
     }
+}
+
+TEST(ShippedTracksTest, TheRegularTracksTogetherShowWaterAndEveryProp) {
+    std::map<std::string, size_t> found;
+    for (int i = 1; i <= 12; ++i) {
+        const Entity& root = Resources::Load<Template>(LevelName(i))->root();
+        found["water"] += root.GetComponentsInChildren<WaterSurface>(true).size();
+        found["spinning bar"] += root.GetComponentsInChildren<Rotate>(true).size();
+        found["hammer"] += root.GetComponentsInChildren<Rotating>(true).size();
+        found["ball thrower"] += root.GetComponentsInChildren<ProjectilesThrower>(true).size();
+        found["passenger cart"] += root.GetComponentsInChildren<AnimatorManager>(true).size();
+        found["fractured wall"] += root.GetComponentsInChildren<DestructableWall>(true).size();
+        found["explosion charge"] += root.GetComponentsInChildren<Explosion>(true).size();
+        found["mana bar"] += root.GetComponentsInChildren<ManaBar>(true).size();
+    }
+    for (const auto& [prop, count] : found) EXPECT_GT(count, 0u) << "no " << prop << " on a regular track";
+    EXPECT_GE(found["water"], 3u);
 }
 
 TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {
