@@ -42,6 +42,7 @@ struct TrackObject {
     std::string kind;   // a key of the object kinds table (Tracks/ObjectKinds.json)
     std::string name;   // entity name; unique within the track
     int entry = 0;      // its entry in the file, counted from 1 (a row's portals share one), for messages
+    int waterOf = 0;    // water: the segment it fills, counted from 1, for messages
     float at = 0;       // distance along the centre line
     float offset = 0;   // lateral offset
     float yaw = 0;      // degrees, added to the track's heading there
@@ -50,6 +51,8 @@ struct TrackObject {
     std::string overrides;  // JSON text: {"Child/Type": {field: value}} for the instance
 
     bool OnLane(Lane lane) const { return (lanes >> int(lane)) & 1u; }
+    // "object 3", or "the water of segment 4", for messages.
+    std::string Label() const;
 };
 
 // The level's Map settings.

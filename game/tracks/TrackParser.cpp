@@ -161,6 +161,7 @@ TrackObject WaterObject(const TrackSegment& seg, int number, float start) {
     TrackObject water;
     water.kind = "water";
     water.name = "Water" + std::to_string(number);
+    water.waterOf = number;
     water.at = start;
     water.offset = (seg.gapFrom + seg.gapTo) / 2;
     water.overrides = Json{{"WaterSurface", {{"length", seg.length}, {"width", seg.gapTo - seg.gapFrom}}}}.dump();
@@ -389,9 +390,8 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
             for (size_t i = 0; i < track.objects.size(); ++i)
                 for (size_t j = 0; j < i; ++j)
                     if (track.objects[i].name == track.objects[j].name)
-                        errors.push_back("object " + std::to_string(track.objects[i].entry) + ": name '" +
-                                         track.objects[i].name + "' is taken by object " +
-                                         std::to_string(track.objects[j].entry));
+                        errors.push_back(track.objects[i].Label() + ": name '" + track.objects[i].name +
+                                         "' is taken by " + track.objects[j].Label());
         }
     }
     if (errors.size() != before) return false;
@@ -403,7 +403,7 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
     if (finish + 4 > length) errors.push_back("the track must run on at least 4 units past the finish line");
     for (const TrackObject& o : track.objects)
         if (o.at < 0 || o.at > length)
-            errors.push_back("object " + std::to_string(o.entry) + ": at lies outside the track (0 to " +
+            errors.push_back(o.Label() + ": at lies outside the track (0 to " +
                              std::to_string(int(length)) + ")");
     // "Object" or "Object/Child/Path": the first part names an object.
     auto named = [&](const std::string& path) {

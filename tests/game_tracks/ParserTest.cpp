@@ -47,6 +47,8 @@ TEST(TrackParserTest, MistakesNameTheSegmentOrObjectAndTheProblem) {
         {R"({"segments": [{"length": 20}, {"turn": 90, "radius": 9, "gap": [-1, 0], "water": []}]})",
          "segment 2: water lies on straights only"},
         {R"({"segments": [{"length": 20, "gap": [-1, 0], "water": ["shark"]}]})", "segment 1: lanes must be a list of"},
+        {R"({"segments": [{"length": 20, "gap": [-1, 0], "water": []}, {"length": 20}], "objects": [{"kind": "a", "at": 3, "name": "Water1"}]})",
+         "object 1: name 'Water1' is taken by the water of segment 1"},
         {R"({"segments": []})", "segments must be a non-empty list"},
         {R"({"segments": [{"length": 30}], "objects": [{"at": 3}]})", "object 1: kind is missing"},
         {R"({"segments": [{"length": 30}], "objects": [{"kind": "a", "at": 3, "name": "x"}, {"kind": "a", "at": 5, "name": "x"}]})",
