@@ -53,10 +53,19 @@ bool Visible(const Button* button) {
 
 void Autopilot::BeforeFrame() {
     if (_cooldown > 0) --_cooldown;
-    if (_frame++ % AD_LOOK_INTERVAL == 0) _adOnScreen = CloseAds();
-    if (_adOnScreen) return;
     Game* game = KSBehaviour::GAME.Get();
-    if (!game) return;
+    // Counted under the ads too: an ad watched for a bonus belongs to the same visit.
+    if (game && game->state() == States::Home) {
+        // A new visit to the home screen brings a new offer.
+        if (Time::frameCount() != _lastHomeFrame + 1) {
+            _bonusWatched = false;
+            _offerWait = 0;
+        }
+        _lastHomeFrame = Time::frameCount();
+        ++_offerWait;
+    }
+    if (_frame++ % AD_LOOK_INTERVAL == 0) _adOnScreen = CloseAds();
+    if (_adOnScreen || !game) return;
     if (game->state() != States::Playing || _mode == Mode::Idle) Release();
     if (game->state() == States::Playing) {
         if (_mode == Mode::Idle) return;
@@ -65,15 +74,6 @@ void Autopilot::BeforeFrame() {
         const RacingLine* line = map ? map->GetComponent<RacingLine>() : nullptr;
         if (runner && line && line->Count() > 1) Steer(*runner, *line);
         return;
-    }
-    if (game->state() == States::Home) {
-        // A new visit to the home screen brings a new offer.
-        if (Time::frameCount() != _lastHomeFrame + 1) {
-            _bonusWatched = false;
-            _offerWait = 0;
-        }
-        _lastHomeFrame = Time::frameCount();
-        ++_offerWait;
     }
     TapButtons();
 }
@@ -86,12 +86,17 @@ bool Autopilot::CloseAds() {
         InputSystem::InjectConsentAnswer(false);  // test sessions share nothing personal
         return true;
     }
-    if (!overlay.fullScreen) return false;
+    if (!overlay.fullScreen) {
+        _adLooks = 0;
+        return false;
+    }
     Release();
     if (overlay.format == AdFormat::Rewarded && KSBehaviour::GAME && KSBehaviour::GAME->state() == States::Home)
         _bonusWatched = true;
-    // A rewarded ad is only ever watched for its reward: it stays until that is earned.
-    const bool watching = overlay.format == AdFormat::Rewarded && !overlay.rewardEarned;
+    // A rewarded ad is only ever watched for its reward: it stays until that is earned, or
+    // until a player would give up on it.
+    const bool watching = overlay.format == AdFormat::Rewarded && !overlay.rewardEarned &&
+                          ++_adLooks * AD_LOOK_INTERVAL < REWARD_PATIENCE;
     if (overlay.closeButtonVisible && !watching) InputSystem::InjectAdClose();
     return true;  // the game waits behind the ad
 }

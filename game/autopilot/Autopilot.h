@@ -3,7 +3,7 @@
 // engine's input the same gestures a finger makes: taps on the screens' buttons where they
 // are drawn, and during a run one long horizontal drag that steers the runner toward a point
 // ahead on the level's racing line. Ads are closed once their close button shows (rewarded
-// ones once their reward is earned), and the ads' consent form is declined.
+// ones once their reward is earned, or after a long wait), and the ads' consent form is declined.
 #include "engine/math/Math.h"
 #include "game/bonuses/BonusManager.h"
 
@@ -35,6 +35,8 @@ public:
     // Frames on the home screen it waits for an offered bonus to become available before
     // declining the offer.
     static constexpr int OFFER_PATIENCE = 300;
+    // Frames it watches a rewarded ad for its reward before closing it without.
+    static constexpr int REWARD_PATIENCE = 60 * 60;
 
     explicit Autopilot(Mode mode = Mode::Steer) : _mode(mode) {}
 
@@ -63,6 +65,7 @@ private:
     int _cooldown = 0;
     int _frame = 0;
     bool _adOnScreen = false;
+    int _adLooks = 0;  // looks at the full-screen ad on screen since it showed
     bool _dragging = false;
     wisp::Vec2 _pointer{0};
     // The racing line in world points, taken when a new line shows up, and the index of the

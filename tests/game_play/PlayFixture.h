@@ -71,9 +71,9 @@ protected:
     }
 
     // From Home into the run with `home` tapping the buttons and watching the ads; true once playing.
-    bool StartRun(Autopilot& home) {
+    bool StartRun(Autopilot& home, double seconds = 40) {
         pilot = &home;
-        const bool playing = RunUntilState(States::Playing, 40);
+        const bool playing = RunUntilState(States::Playing, seconds);
         pilot = nullptr;
         return playing;
     }
