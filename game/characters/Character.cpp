@@ -441,6 +441,7 @@ void Character::Land() {
     _rbCharacter->SetUseGravity(true);
     _rbCharacter->SetKinematic(false);
     characterSpeed = hero->specialSpeed;
+    Trace::Event("land", {{"runner", entity().name()}, {"player", _isPlayer}, {"hero", HeroName(hero->heroType)}});
 }
 
 void Character::ResetSpeed() {
