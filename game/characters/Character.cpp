@@ -269,12 +269,18 @@ void Character::LoseShield() {
 }
 
 void Character::Tripping(float time) {
-    const float speed = characterSpeed;
-    const float restore = _isPlayer ? speed * PLAYER_SPEED_MULTIPLIER : speed;
-    characterSpeed = speed * 0.5f;
+    // A trip inside another keeps the speed from before the first, and the later end counts.
+    if (!_tripping) _tripRestore = characterSpeed;
+    _tripping = true;
+    characterSpeed = _tripRestore * 0.5f;
     animator->Tripping();
     Trace::Event("trip", {{"runner", entity().name()}, {"player", _isPlayer}, {"seconds", time}});
-    InvokeCallback(time, [this, restore] { characterSpeed = restore; });
+    const int trip = ++_trips;
+    InvokeCallback(time, [this, trip] {
+        if (trip != _trips) return;
+        _tripping = false;
+        characterSpeed = _tripRestore;
+    });
 }
 
 void Character::Fall() {

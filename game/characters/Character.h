@@ -161,6 +161,10 @@ private:
     bool _isMoving = false;
     bool _listening = false;
     bool _hasPendingRotation = false;
+    // The trip in progress: the speed it gives back and which trip ends it.
+    bool _tripping = false;
+    float _tripRestore = 0;
+    int _trips = 0;
     // Counts form changes (possessions and hero losses).
     int _form = 0;
     wisp::Quat _pendingRotation{1, 0, 0, 0};

@@ -169,7 +169,7 @@ TEST_F(DamageTest, ABoostPadSpeedsThePlayerUpForASecondAndRivalsNotAtAll) {
     }
 }
 
-TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndThePlayerComesBackFaster) {
+TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndTheRunnerComesBackAtItsFormerSpeed) {
     struct Case {
         int special;
         float seconds;
@@ -187,19 +187,28 @@ TEST_F(DamageTest, WhereRunnersDoNotDieAHitTripsAndThePlayerComesBackFaster) {
         engine->Advance(c.seconds - 0.05f);
         EXPECT_FLOAT_EQ(runner().characterSpeed, 0.06f);
         engine->Advance(0.1);
-        EXPECT_FLOAT_EQ(runner().characterSpeed, 0.144f);
+        EXPECT_FLOAT_EQ(runner().characterSpeed, 0.12f);
         // The hero form is not lost on such levels.
         EXPECT_EQ(runner().hero.Get(), flash.Get());
         Fresh();
     }
 }
 
-TEST_F(DamageTest, ARivalComesBackFromATripAtItsFormerSpeed) {
+TEST_F(DamageTest, ATripInsideAnotherKeepsTheFirstSpeedAndEndsWithTheLater) {
     StartOn(Straight("[]"));
     Play();
-    const float speed = rival(1).characterSpeed;
-    rival(1).Tripping(0.4f);
-    EXPECT_FLOAT_EQ(rival(1).characterSpeed, speed * 0.5f);
-    engine->Advance(0.45);
-    EXPECT_FLOAT_EQ(rival(1).characterSpeed, speed);
+    for (Character* c : {&runner(), &rival(1)}) {
+        SCOPED_TRACE(c->entity().name());
+        const float speed = c->characterSpeed;
+        c->Tripping(0.4f);
+        engine->Advance(0.2);
+        c->Tripping(0.4f);
+        EXPECT_FLOAT_EQ(c->characterSpeed, speed * 0.5f) << "not halved twice";
+        engine->Advance(0.3);
+        EXPECT_FLOAT_EQ(c->characterSpeed, speed * 0.5f) << "the first trip's end does not cut the second short";
+        engine->Advance(0.15);
+        EXPECT_FLOAT_EQ(c->characterSpeed, speed);
+        engine->Advance(1);
+        EXPECT_FLOAT_EQ(c->characterSpeed, speed) << "and no gain";
+    }
 }
