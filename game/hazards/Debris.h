@@ -1,0 +1,34 @@
+#pragma once
+// A loose piece of a broken wall or saw (a brick, a stone, a fragment). Once its hazard throws
+// it, the piece looks after itself so a run does not keep simulating rubble: one that drops
+// beneath the track leaves the physics world and falls on by itself until it has sunk out of
+// sight, where it is switched off; one still on the track after `settleTime` is frozen where it
+// lies. Either way it stays in the scene until the level is rebuilt.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/run/KSBehaviour.h"
+
+class Debris : public KSBehaviour {
+public:
+    WISP_TYPE(Debris, KSBehaviour)
+
+    // Seconds from the throw after which a piece still on the track is frozen.
+    float settleTime = 3;
+    // How far below the track a falling piece is out of sight (under the sea).
+    float sinkDepth = 7;
+
+    // The piece's body was just set free and thrown from a hazard standing at height `surface`:
+    // starts looking after it. Once per piece.
+    void Release(float surface);
+    bool released() const { return _released; }
+    // Frozen where it lies, or sunk and switched off.
+    bool settled() const { return _settled; }
+
+private:
+    wisp::Routine Watch(float surface);
+    wisp::Routine Fall(float surface);
+    void Freeze();
+
+    bool _released = false;
+    bool _settled = false;
+};
