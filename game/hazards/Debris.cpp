@@ -23,7 +23,7 @@ void Debris::Release(float surface) {
     _released = true;
     // Thrown pieces pass through one another: a burst of them jammed together costs the
     // physics most of its step and shows nothing a player would miss.
-    entity().SetLayer(Layers::NameToLayer("Debris"));
+    if (const int layer = Layers::NameToLayer("Debris"); layer >= 0) entity().SetLayer(layer);
     StartRoutine(Watch(surface));
 }
 

@@ -1,0 +1,135 @@
+// What becomes of the pieces a breaking wall or saw throws: they pass through one another, those
+// beyond the edge fall out of sight and are switched off, those left on the track are frozen,
+// and all stay in the scene.
+#include "WallFixture.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
+#include "game/hazards/Debris.h"
+#include "game/hazards/Saw.h"
+
+using namespace wisp;
+
+namespace {
+class DebrisTest : public WallFixture {
+protected:
+    // A saw or spike template across the track `ahead` units in front of the runner.
+    Saw& SawAhead(const std::string& kind, float ahead) {
+        Vec3 at(0, 0, runner().transform().position().z + ahead);
+        Entity* root = Instantiate(*Resources::Load<Template>("Tracks/Props/" + kind), &map().entity(), at,
+                                   Quat(1, 0, 0, 0));
+        root->transform().SetLocalScale({kTrackWidth / kWallWidth, 1, 1});
+        return *root->GetComponentInChildren<Saw>();
+    }
+    static Debris& Of(const Ref<Entity>& piece) {
+        Debris* debris = piece->GetComponent<Debris>();
+        EXPECT_TRUE(debris) << piece->name() << " is no debris";
+        return *debris;
+    }
+    // Settled either way: switched off out of sight, or frozen where it lies.
+    static void ExpectSettled(const Ref<Entity>& piece) {
+        ASSERT_TRUE(piece) << "still in the scene";
+        EXPECT_TRUE(Of(piece).settled()) << piece->name();
+        const bool sunk = !piece->activeSelf();
+        if (sunk)
+            EXPECT_LT(piece->transform().position().y, -5) << piece->name() << " is switched off in sight";
+        else
+            EXPECT_TRUE(piece->GetComponent<RigidBody>()->isKinematic()) << piece->name() << " still moves";
+    }
+};
+}  // namespace
+
+TEST_F(DebrisTest, ThrownPiecesMeetTheTrackAndStandingBricksButNotOneAnotherNorARunner) {
+    Start();
+    const int debris = Layers::NameToLayer("Debris");
+    ASSERT_GE(debris, 0);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(debris, debris));
+    for (const char* layer : {"Default", "Ghost", "Hulk"})
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(debris, Layers::NameToLayer(layer))) << layer;
+    for (const char* layer : {"Ground", "Ignore Raycast"})
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(debris, Layers::NameToLayer(layer))) << layer;
+
+    Wall& wall = WallAhead(runner(), "Wall", 8);
+    const int standing = wall.briks[0]->layer();
+    // A brick knocked loose from the top course lands on the course below and freezes there.
+    Entity& top = *wall.briks.back();
+    const Vec3 from = top.transform().position();
+    RigidBody& body = *top.GetComponent<RigidBody>();
+    body.SetKinematic(false);
+    body.SetVelocity({0, 2, 0});
+    Of(wall.briks.back()).Release(wall.transform().position().y);
+    EXPECT_EQ(top.layer(), debris);
+    EXPECT_EQ(wall.briks[0]->layer(), standing) << "the rest of the wall is untouched";
+    engine->Advance(Of(wall.briks.back()).settleTime - 0.3);
+    EXPECT_FALSE(Of(wall.briks.back()).settled());
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_LT(glm::distance(top.transform().position(), from), 0.05f) << "it came back down onto the wall";
+    engine->Advance(0.5);
+    ExpectSettled(wall.briks.back());
+    EXPECT_TRUE(top.activeSelf());
+    const Vec3 rest = top.transform().position();
+    // Frozen, it sleeps like any still body and stays put.
+    engine->Advance(3);
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_EQ(top.transform().position(), rest);
+}
+
+TEST_F(DebrisTest, BricksThrownOffTheEdgeFallOnOutOfThePhysicsAndAreSwitchedOffUnderTheSea) {
+    Start();
+    Wall& wall = WallAhead(runner(), "Wall", 8);
+    const Vec3 centre = wall.transform().position();
+    wall.Explode();
+    // Each brick in turn drops beneath the track and falls on by itself, as it was going.
+    ASSERT_TRUE(RunUntil([&] { return !wall.briks[0]->GetComponent<RigidBody>()->enabled(); }, 1));
+    const Entity& brick = *wall.briks[0];
+    EXPECT_TRUE(brick.activeSelf());
+    EXPECT_FALSE(brick.GetComponent<Collider>()->enabled());
+    Vec3 before = brick.transform().position();
+    Vec3 step(0);
+    for (int frame = 0; frame < 6; ++frame) {
+        engine->Step();
+        const Vec3 moved = brick.transform().position() - before;
+        before = brick.transform().position();
+        EXPECT_LT(moved.x, -0.1f) << "still flying outwards";
+        EXPECT_LT(moved.y, step.y) << "falling faster and faster";
+        step = moved;
+    }
+    engine->Advance(3);
+    for (const Ref<Entity>& piece : wall.briks) {
+        ExpectSettled(piece);
+        EXPECT_FALSE(piece->activeSelf()) << piece->name() << ": every brick of a burst wall leaves the track";
+        EXPECT_GT(glm::distance(piece->transform().position(), centre), 2) << "it sank where it fell";
+    }
+    EXPECT_EQ(KinematicBricks(wall), 0);
+}
+
+TEST_F(DebrisTest, EveryShippedHazardsPiecesAreSettledAFewSecondsAfterTheBreak) {
+    Start();
+    std::vector<Wall*> walls;
+    float ahead = 3;
+    std::vector<Saw*> saws;
+    for (const char* kind : {"Saw", "SlidingSaw", "Spikes"}) saws.push_back(&SawAhead(kind, ahead += 3));
+    for (const char* kind : {"Wall", "BigWall", "IronManWall"}) walls.push_back(&WallAhead(runner(), kind, ahead += 6));
+    Collider& breaker = *runner().GetComponentInChildren<Collider>();
+    for (Wall* wall : walls) wall->Explode();
+    for (Saw* saw : saws) saw->Explode(breaker);
+    for (Wall* wall : walls)
+        for (const Ref<Entity>& piece : wall->briks) EXPECT_TRUE(Of(piece).released()) << piece->name();
+    for (Saw* saw : saws)
+        for (const Ref<Entity>& piece : saw->fractures) EXPECT_TRUE(Of(piece).released()) << piece->name();
+    engine->Advance(4);
+    for (Wall* wall : walls) {
+        SCOPED_TRACE(wall->entity().parent()->name());
+        for (const Ref<Entity>& piece : wall->briks) ExpectSettled(piece);
+    }
+    int onTrack = 0;
+    for (Saw* saw : saws) {
+        SCOPED_TRACE(saw->entity().name());
+        for (const Ref<Entity>& piece : saw->fractures) {
+            ExpectSettled(piece);
+            EXPECT_EQ(piece->parent(), &game().trash->entity());
+            onTrack += piece->activeSelf();
+        }
+    }
+    EXPECT_GT(onTrack, 0) << "fragments came to rest on the track";
+}
