@@ -5,17 +5,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
 
 using namespace wisp;
 
 namespace {
 // How often a piece on the track is looked at: often enough to catch it soon after it drops off
 // the edge, rarely enough that a wall of pieces costs next to nothing.
-constexpr float kWatchPeriod = 0.05f;
+constexpr float kWatchPeriod = 0.1f;
 // How far beneath the surface a piece has dropped once nothing on the track can catch it.
-constexpr float kClearance = 0.5f;
+constexpr float kClearance = 0.1f;
 }  // namespace
 
 void Debris::Release(float surface) {
@@ -29,14 +30,22 @@ void Debris::Release(float surface) {
 
 Routine Debris::Watch(float surface) {
     const float freezeAt = Time::time() + settleTime;
-    while (transform().position().y > surface - kClearance) {
+    do {
+        co_await WaitSeconds{kWatchPeriod};
         if (Time::time() >= freezeAt) {
             Freeze();
             co_return;
         }
-        co_await WaitSeconds{kWatchPeriod};
-    }
+    } while (OverTrack(surface));
     StartRoutine(Fall(surface));
+}
+
+bool Debris::OverTrack(float surface) const {
+    // Down to just below the surface only: a longer ray would meet more than the ground beneath.
+    const Vec3 at = transform().position();
+    const float depth = at.y - (surface - kClearance);
+    static const uint32_t ground = 1u << Layers::NameToLayer("Ground");
+    return depth > 0 && Physics::Raycast(at, -math::Up(), depth, ground, nullptr, {false, false});
 }
 
 Routine Debris::Fall(float surface) {
@@ -45,20 +54,29 @@ Routine Debris::Fall(float surface) {
     RigidBody* body = GetComponent<RigidBody>();
     Vec3 velocity = body ? body->velocity() : Vec3(0);
     const Vec3 spin = body ? body->angularVelocity() : Vec3(0);
-    const float gravity = !body || body->useGravity() ? PhysicsWorld::kGravity : 0;
+    const float gravity = !body || body->useGravity() ? Physics::gravity().y : 0;
     for (Collider* collider : entity().GetComponents<Collider>()) collider->SetEnabled(false);
     if (body) body->SetEnabled(false);
+    // Moved in its parent's space, which stays put meanwhile (a wall, the trash): no world to
+    // local conversion per frame.
     Transform& t = transform();
-    while (t.position().y > surface - sinkDepth) {
+    const Transform* parent = t.parent();
+    const Mat4 toLocal = parent ? parent->worldToLocalMatrix() : Mat4(1);
+    const Quat parentRotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    const float turnRate = glm::length(spin);
+    const Vec3 axis = turnRate > 0 ? glm::inverse(parentRotation) * (spin / turnRate) : Vec3(0);
+    Vec3 at = t.position();
+    while (at.y > surface - sinkDepth) {
         co_await NextFrame{};
         const float dt = Time::deltaTime();
         velocity.y += gravity * dt;
-        t.SetPosition(t.position() + velocity * dt);
-        if (const float turn = glm::length(spin) * dt; turn > 0)
-            t.SetRotation(glm::normalize(glm::angleAxis(turn, glm::normalize(spin)) * t.rotation()));
+        at += velocity * dt;
+        t.SetLocalPosition(Vec3(toLocal * Vec4(at, 1)));
+        if (turnRate > 0) t.SetLocalRotation(glm::angleAxis(turnRate * dt, axis) * t.localRotation());
     }
+    // Switched off by its parts: (de)activating an entity would have the engine walk the scene.
     _settled = true;
-    entity().SetActive(false);
+    for (Renderer* renderer : entity().GetComponents<Renderer>()) renderer->SetEnabled(false);
 }
 
 void Debris::Freeze() {

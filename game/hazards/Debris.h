@@ -15,7 +15,7 @@ public:
     // Seconds from the throw after which a piece still on the track is frozen.
     float settleTime = 3;
     // How far below the track a falling piece is out of sight (under the sea).
-    float sinkDepth = 7;
+    float sinkDepth = 6;
 
     // The piece's body was just set free and thrown from a hazard standing at height `surface`:
     // starts looking after it. Once per piece.
@@ -27,6 +27,8 @@ public:
 private:
     wisp::Routine Watch(float surface);
     wisp::Routine Fall(float surface);
+    // Some ground of the track lies beneath the piece, which is not yet below its surface.
+    bool OverTrack(float surface) const;
     void Freeze();
 
     bool _released = false;

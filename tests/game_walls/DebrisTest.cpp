@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/hazards/Debris.h"
 #include "game/hazards/Saw.h"
+#include "engine/render/Renderer.h"
 
 using namespace wisp;
 
@@ -30,11 +31,19 @@ protected:
     static void ExpectSettled(const Ref<Entity>& piece) {
         ASSERT_TRUE(piece) << "still in the scene";
         EXPECT_TRUE(Of(piece).settled()) << piece->name();
-        const bool sunk = !piece->activeSelf();
-        if (sunk)
+        if (Sunk(*piece)) {
             EXPECT_LT(piece->transform().position().y, -5) << piece->name() << " is switched off in sight";
-        else
+            EXPECT_FALSE(piece->GetComponent<RigidBody>()->enabled());
+            EXPECT_FALSE(piece->GetComponent<Collider>()->enabled());
+        } else {
             EXPECT_TRUE(piece->GetComponent<RigidBody>()->isKinematic()) << piece->name() << " still moves";
+        }
+    }
+    // Out of sight: nothing of it is drawn any more.
+    static bool Sunk(const Entity& piece) {
+        for (Renderer* renderer : piece.GetComponents<Renderer>())
+            if (renderer->enabled()) return false;
+        return true;
     }
 };
 }  // namespace
@@ -66,7 +75,7 @@ TEST_F(DebrisTest, ThrownPiecesMeetTheTrackAndStandingBricksButNotOneAnotherNorA
     EXPECT_LT(glm::distance(top.transform().position(), from), 0.05f) << "it came back down onto the wall";
     engine->Advance(0.5);
     ExpectSettled(wall.briks.back());
-    EXPECT_TRUE(top.activeSelf());
+    EXPECT_FALSE(Sunk(top));
     const Vec3 rest = top.transform().position();
     // Frozen, it sleeps like any still body and stays put.
     engine->Advance(3);
@@ -82,7 +91,7 @@ TEST_F(DebrisTest, BricksThrownOffTheEdgeFallOnOutOfThePhysicsAndAreSwitchedOffU
     // Each brick in turn drops beneath the track and falls on by itself, as it was going.
     ASSERT_TRUE(RunUntil([&] { return !wall.briks[0]->GetComponent<RigidBody>()->enabled(); }, 1));
     const Entity& brick = *wall.briks[0];
-    EXPECT_TRUE(brick.activeSelf());
+    EXPECT_FALSE(Sunk(brick));
     EXPECT_FALSE(brick.GetComponent<Collider>()->enabled());
     Vec3 before = brick.transform().position();
     Vec3 step(0);
@@ -97,7 +106,7 @@ TEST_F(DebrisTest, BricksThrownOffTheEdgeFallOnOutOfThePhysicsAndAreSwitchedOffU
     engine->Advance(3);
     for (const Ref<Entity>& piece : wall.briks) {
         ExpectSettled(piece);
-        EXPECT_FALSE(piece->activeSelf()) << piece->name() << ": every brick of a burst wall leaves the track";
+        EXPECT_TRUE(Sunk(*piece)) << piece->name() << ": every brick of a burst wall leaves the track";
         EXPECT_GT(glm::distance(piece->transform().position(), centre), 2) << "it sank where it fell";
     }
     EXPECT_EQ(KinematicBricks(wall), 0);
@@ -128,7 +137,7 @@ TEST_F(DebrisTest, EveryShippedHazardsPiecesAreSettledAFewSecondsAfterTheBreak) 
         for (const Ref<Entity>& piece : saw->fractures) {
             ExpectSettled(piece);
             EXPECT_EQ(piece->parent(), &game().trash->entity());
-            onTrack += piece->activeSelf();
+            onTrack += !Sunk(*piece);
         }
     }
     EXPECT_GT(onTrack, 0) << "fragments came to rest on the track";
