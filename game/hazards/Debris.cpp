@@ -42,10 +42,12 @@ Routine Debris::Watch(float surface) {
 
 bool Debris::OverTrack(float surface) const {
     // Down to just below the surface only: a longer ray would meet more than the ground beneath.
+    // A thin piece lying on the track may have its centre in the ground: that counts too.
     const Vec3 at = transform().position();
     const float depth = at.y - (surface - kClearance);
     static const uint32_t ground = 1u << Layers::NameToLayer("Ground");
-    return depth > 0 && Physics::Raycast(at, -math::Up(), depth, ground, nullptr, {false, false});
+    const QueryOptions options{.hitTriggers = false, .hitStartInside = true};
+    return depth > 0 && Physics::Raycast(at, -math::Up(), depth, ground, nullptr, options);
 }
 
 Routine Debris::Fall(float surface) {
