@@ -17,10 +17,24 @@ namespace {
 constexpr float kWatchPeriod = 0.1f;
 // How far beneath the surface a piece has dropped once nothing on the track can catch it.
 constexpr float kClearance = 0.1f;
+// Slower than this (units and radians per second), a piece on the track has come to rest.
+constexpr float kRestSpeed = 0.2f;
+constexpr float kRestSpin = 0.5f;
+// How far down a piece knocked loose looks for the ground it stood on.
+constexpr float kGroundSearch = 5;
+// The track's ground; a thin piece lying on it may have its centre inside.
+constexpr QueryOptions kGroundQuery{.hitTriggers = false, .hitStartInside = true};
+
+uint32_t GroundLayers() {
+    static const uint32_t ground = 1u << Layers::NameToLayer("Ground");
+    return ground;
+}
 }  // namespace
 
 void Debris::Release(float surface) {
-    if (_released) return;
+    // A piece still held by its hazard (kinematic) was not knocked loose.
+    const RigidBody* body = GetComponent<RigidBody>();
+    if (_released || (body && body->isKinematic())) return;
     _released = true;
     // Thrown pieces pass through one another: a burst of them jammed together costs the
     // physics most of its step and shows nothing a player would miss.
@@ -28,11 +42,22 @@ void Debris::Release(float surface) {
     StartRoutine(Watch(surface));
 }
 
+void Debris::Release() {
+    // The ground beneath it, if any: the piece was knocked loose where it stood.
+    const Vec3 at = transform().position();
+    RaycastHit hit;
+    const bool onGround = Physics::Raycast(at, -math::Up(), kGroundSearch, GroundLayers(), &hit, kGroundQuery);
+    Release(onGround ? hit.point.y : at.y);
+}
+
 Routine Debris::Watch(float surface) {
     const float freezeAt = Time::time() + settleTime;
+    int stillLooks = 0;
     do {
         co_await WaitSeconds{kWatchPeriod};
-        if (Time::time() >= freezeAt) {
+        // Still at two looks in a row: resting, not at the top of a bounce.
+        stillLooks = Still() ? stillLooks + 1 : 0;
+        if (stillLooks >= 2 || Time::time() >= freezeAt) {
             Freeze();
             co_return;
         }
@@ -40,14 +65,16 @@ Routine Debris::Watch(float surface) {
     StartRoutine(Fall(surface));
 }
 
+bool Debris::Still() const {
+    const RigidBody* body = GetComponent<RigidBody>();
+    return !body || (glm::length(body->velocity()) < kRestSpeed && glm::length(body->angularVelocity()) < kRestSpin);
+}
+
 bool Debris::OverTrack(float surface) const {
     // Down to just below the surface only: a longer ray would meet more than the ground beneath.
-    // A thin piece lying on the track may have its centre in the ground: that counts too.
     const Vec3 at = transform().position();
     const float depth = at.y - (surface - kClearance);
-    static const uint32_t ground = 1u << Layers::NameToLayer("Ground");
-    const QueryOptions options{.hitTriggers = false, .hitStartInside = true};
-    return depth > 0 && Physics::Raycast(at, -math::Up(), depth, ground, nullptr, options);
+    return depth > 0 && Physics::Raycast(at, -math::Up(), depth, GroundLayers(), nullptr, kGroundQuery);
 }
 
 Routine Debris::Fall(float surface) {
@@ -82,9 +109,10 @@ Routine Debris::Fall(float surface) {
 }
 
 void Debris::Freeze() {
+    // Without its body the piece is part of the scenery: the physics only looks at it again when
+    // something moving comes close.
     _settled = true;
-    RigidBody* body = GetComponent<RigidBody>();
-    if (body && !body->isKinematic()) body->SetKinematic(true);
+    if (RigidBody* body = GetComponent<RigidBody>()) body->SetEnabled(false);
 }
 
 WISP_FIELDS(Debris, settleTime, sinkDepth)

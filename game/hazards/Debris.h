@@ -20,6 +20,8 @@ public:
     // The piece's body was just set free and thrown from a hazard standing at height `surface`:
     // starts looking after it. Once per piece.
     void Release(float surface);
+    // The same for a piece knocked loose where it stood: the surface is the ground beneath it.
+    void Release();
     bool released() const { return _released; }
     // Frozen where it lies, or sunk and switched off.
     bool settled() const { return _settled; }
@@ -29,6 +31,7 @@ private:
     wisp::Routine Fall(float surface);
     // Some ground of the track lies beneath the piece, which is not yet below its surface.
     bool OverTrack(float surface) const;
+    bool Still() const;
     void Freeze();
 
     bool _released = false;

@@ -36,7 +36,8 @@ protected:
             EXPECT_FALSE(piece->GetComponent<RigidBody>()->enabled());
             EXPECT_FALSE(piece->GetComponent<Collider>()->enabled());
         } else {
-            EXPECT_TRUE(piece->GetComponent<RigidBody>()->isKinematic()) << piece->name() << " still moves";
+            EXPECT_FALSE(piece->GetComponent<RigidBody>()->enabled()) << piece->name() << " still moves";
+            EXPECT_TRUE(piece->GetComponent<Collider>()->enabled()) << piece->name() << " is part of the scenery";
         }
     }
     // Out of sight: nothing of it is drawn any more.
@@ -59,28 +60,39 @@ TEST_F(DebrisTest, ThrownPiecesMeetTheTrackAndStandingBricksButNotOneAnotherNorA
         EXPECT_FALSE(Physics::GetIgnoreLayerCollision(debris, Layers::NameToLayer(layer))) << layer;
 
     Wall& wall = WallAhead(runner(), "Wall", 8);
+    const float surface = wall.transform().position().y;
     const int standing = wall.briks[0]->layer();
-    // A brick knocked loose from the top course lands on the course below and freezes there.
+    // Knocked up from the top course, a brick comes back down onto the course below and is
+    // frozen there once it rests, not at the top of its bounce.
     Entity& top = *wall.briks.back();
     const Vec3 from = top.transform().position();
     RigidBody& body = *top.GetComponent<RigidBody>();
     body.SetKinematic(false);
     body.SetVelocity({0, 2, 0});
-    Of(wall.briks.back()).Release(wall.transform().position().y);
+    Of(wall.briks.back()).Release(surface);
     EXPECT_EQ(top.layer(), debris);
     EXPECT_EQ(wall.briks[0]->layer(), standing) << "the rest of the wall is untouched";
-    engine->Advance(Of(wall.briks.back()).settleTime - 0.3);
+    engine->Advance(0.35);
     EXPECT_FALSE(Of(wall.briks.back()).settled());
-    EXPECT_FALSE(body.isKinematic());
-    EXPECT_LT(glm::distance(top.transform().position(), from), 0.05f) << "it came back down onto the wall";
-    engine->Advance(0.5);
+    ASSERT_TRUE(RunUntil([&] { return Of(wall.briks.back()).settled(); }, 1.5));
     ExpectSettled(wall.briks.back());
     EXPECT_FALSE(Sunk(top));
-    const Vec3 rest = top.transform().position();
-    // Frozen, it sleeps like any still body and stays put.
+    EXPECT_LT(glm::distance(top.transform().position(), from), 0.05f) << "it came back down onto the wall";
+    // One still sliding along the track when its time is up is frozen where it is.
+    Entity& bottom = *wall.briks[3];
+    Of(wall.briks[3]).settleTime = 0.3f;
+    bottom.GetComponent<RigidBody>()->SetKinematic(false);
+    bottom.GetComponent<RigidBody>()->SetVelocity({0, 0, 4});
+    const float z = bottom.transform().position().z;
+    Of(wall.briks[3]).Release(surface);
+    ASSERT_TRUE(RunUntil([&] { return Of(wall.briks[3]).settled(); }, 0.5));
+    ExpectSettled(wall.briks[3]);
+    EXPECT_GT(bottom.transform().position().z, z + 0.3f);
+    // Frozen, they stay put.
+    const Vec3 rest = top.transform().position(), slid = bottom.transform().position();
     engine->Advance(3);
-    EXPECT_TRUE(body.IsSleeping());
     EXPECT_EQ(top.transform().position(), rest);
+    EXPECT_EQ(bottom.transform().position(), slid);
 }
 
 TEST_F(DebrisTest, BricksThrownOffTheEdgeFallOnOutOfThePhysicsAndAreSwitchedOffUnderTheSea) {
@@ -141,4 +153,22 @@ TEST_F(DebrisTest, EveryShippedHazardsPiecesAreSettledAFewSecondsAfterTheBreak) 
         }
     }
     EXPECT_GT(onTrack, 0) << "fragments came to rest on the track";
+}
+
+TEST_F(DebrisTest, APieceKnockedLooseWhereItStoodFallsFromTheGroundBeneathItAndAHeldOneStaysHeld) {
+    Start();
+    Wall& iron = WallAhead(runner(), "IronManWall", 6);
+    Wall& wall = WallAhead(runner(), "Wall", 12);
+    // A blast on a standing wall leaves its bricks to the wall.
+    Of(wall.briks[0]).Release();
+    EXPECT_FALSE(Of(wall.briks[0]).released());
+    EXPECT_TRUE(wall.briks[0]->GetComponent<RigidBody>()->isKinematic());
+    // The loose bricks of IronMan's wall: one pushed over the edge sinks under the sea.
+    const Ref<Entity>& brick = iron.briks.back();
+    brick->GetComponent<RigidBody>()->SetVelocity({6, 3, 0});
+    Of(brick).Release();
+    ASSERT_TRUE(Of(brick).released());
+    ASSERT_TRUE(RunUntil([&] { return Of(brick).settled(); }, 4));
+    ExpectSettled(brick);
+    EXPECT_TRUE(Sunk(*brick));
 }
