@@ -36,8 +36,8 @@ void Debris::Release(float surface) {
     const RigidBody* body = GetComponent<RigidBody>();
     if (_released || (body && body->isKinematic())) return;
     _released = true;
-    // Thrown pieces pass through one another: a burst of them jammed together costs the
-    // physics most of its step and shows nothing a player would miss.
+    // Thrown pieces pass through one another: a burst of them jammed together costs the physics
+    // most of its step, and they fly apart the same way without it.
     if (const int layer = Layers::NameToLayer("Debris"); layer >= 0) entity().SetLayer(layer);
     StartRoutine(Watch(surface));
 }
@@ -97,6 +97,7 @@ Routine Debris::Fall(float surface) {
     Vec3 at = t.position();
     while (at.y > surface - sinkDepth) {
         co_await NextFrame{};
+        if (IsInterstitialOrRewardedVisible()) continue;
         const float dt = Time::deltaTime();
         velocity.y += gravity * dt;
         at += velocity * dt;

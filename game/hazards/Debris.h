@@ -1,9 +1,10 @@
 #pragma once
-// A loose piece of a broken wall or saw (a brick, a stone, a fragment). Once its hazard throws
-// it, the piece looks after itself so a run does not keep simulating rubble: one that drops
-// beneath the track leaves the physics world and falls on by itself until it has sunk out of
-// sight, where it is switched off; one still on the track after `settleTime` is frozen where it
-// lies. Either way it stays in the scene until the level is rebuilt.
+// A loose piece of a broken wall or saw (a brick, a stone, a fragment). Once it is thrown or
+// knocked loose, the piece looks after itself so a run does not keep simulating rubble: one with
+// no ground left beneath it leaves the physics world and falls on by itself until it has sunk
+// out of sight, where it is switched off; one on the track is frozen where it lies once it rests,
+// or after `settleTime` at the latest. Either way it stays in the scene until the level is
+// rebuilt. Thrown pieces pass through one another (the "Debris" layer).
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/run/KSBehaviour.h"
@@ -12,7 +13,7 @@ class Debris : public KSBehaviour {
 public:
     WISP_TYPE(Debris, KSBehaviour)
 
-    // Seconds from the throw after which a piece still on the track is frozen.
+    // Seconds from the throw after which a piece still moving on the track is frozen all the same.
     float settleTime = 3;
     // How far below the track a falling piece is out of sight (under the sea).
     float sinkDepth = 6;
