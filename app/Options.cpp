@@ -131,7 +131,8 @@ Options:
   --headless          run without a window on a virtual clock (also when no display is found)
   --autopilot [idle]  let the built-in player tap the buttons and steer along the racing line;
                       idle: tap the same buttons but never steer
-  --take-offers       the autopilot plays the special levels the win screen offers
+  --take-offers       the autopilot takes each bonus the home screen offers once and plays
+                      the special levels the win screen offers
   --level N           start on level N (writes the level counter)
   --special ID        start on the special map ID
   --levels N          quit after N levels (an autopilot without --frames or --seconds plays 3)

@@ -2,7 +2,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/Preferences.h"
 #include "game/trace/KitEventTrace.h"
 #include "kit/core/KSConfig.h"
@@ -18,7 +18,7 @@ void InstallProgramServices(Engine& engine, const Options& o) {
     // keep the recording doubles.
     ApplicationOptions app;
     app.developerBuild = o.dev;
-    InstallDesktopPlatform(app);
+    InstallPlatformServices(app);
 }
 
 bool StartKitAndFirstScene(const Options& o) {

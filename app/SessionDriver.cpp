@@ -16,6 +16,7 @@ bool SessionDriver::Open(const Options& o, std::string& error) {
     } else if (o.autopilot) {
         _autopilot.emplace(o.autopilotIdle ? Autopilot::Mode::Idle : Autopilot::Mode::Steer);
         _autopilot->takeSpecialOffers = o.takeSpecialOffers;
+        _autopilot->takeBonusOffers = o.takeSpecialOffers;
     }
     if (!o.record.empty()) {
         _recorder = std::make_unique<InputRecorder>(o.record);

@@ -1,12 +1,15 @@
 // A run of the game scene: heap allocations in a steady-state frame while the runners race,
-// and the cost of entering Home (the previous level cleared, the next one built).
+// the same with the beam, lightning and board powers at work, and the cost of entering Home
+// (the previous level cleared, the next one built).
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Transform.h"
 #include "game/characters/Character.h"
+#include "game/characters/Hero.h"
 #include "game/characters/Player.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/run/Game.h"
+#include "game/powers/Surfer.h"
 #include "game/run/Map.h"
 
 #include "bench/HeadlessGame.h"
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace wisp;
 
@@ -47,10 +51,9 @@ private:
 
 }  // namespace
 
-static void BM_RunFrame(benchmark::State& state) {
-    GameProgram program;
-    program.game().SetState(States::Playing);
-    // Every runner moving, footsteps sounding, and the ads loaded: the run as it goes on.
+// Frames of the race after 8 s of warm-up (every runner moving, footsteps sounding, the ads
+// loaded: the run as it goes on), counting their heap allocations; `what` names the frames.
+static void MeasureRaceFrames(GameProgram& program, benchmark::State& state, const char* what) {
     for (int i = 0; i < 60 * 8; ++i) {
         program.Rewind();
         program.engine.Step(1.0 / 60.0);
@@ -64,9 +67,42 @@ static void BM_RunFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     if (program.game().state() != States::Playing) state.SkipWithError("the run ended during the benchmark");
-    if (allocations != 0) state.SkipWithError("a steady-state frame of a run allocated on the heap");
+    if (allocations != 0) state.SkipWithError((std::string("a steady-state frame ") + what + " allocated on the heap").c_str());
+}
+
+static void BM_RunFrame(benchmark::State& state) {
+    GameProgram program;
+    program.game().SetState(States::Playing);
+    MeasureRaceFrames(program, state, "of a run");
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// The player runs as IceQueen with the beam on, one rival as Electro scanning for targets
+// around it, the other as SilverSurfer with its board counting down. Laying a piece or a bolt
+// makes an entity, so the board's interval is stretched past the measured frames.
+static void BM_PowersFrame(benchmark::State& state) {
+    GameProgram program;
+    program.game().SetState(States::Playing);
+    Map& map = *program.game().map();
+    for (auto [runner, type] : {std::pair{KSBehaviour::PLAYER->character.Get(), HeroType::IceQueen},
+                                std::pair{map.AI1.Get(), HeroType::Electro},
+                                std::pair{map.AI2.Get(), HeroType::SilverSurfer}}) {
+        runner->LockPortal(type);
+        runner->SetHero(type);
+    }
+    program.engine.Step(1.0 / 60.0);
+    Surfer* board = map.AI2->hero ? map.AI2->hero->GetComponent<Surfer>() : nullptr;
+    if (!board) {
+        state.SkipWithError("the SilverSurfer model has no board");
+        return;
+    }
+    board->cd = 0;
+    board->cdReset = 1e6f;
+    MeasureRaceFrames(program, state, "with the powers");
+    if (!KSBehaviour::PLAYER->character->hero || !map.AI1->hero || !map.AI2->hero)
+        state.SkipWithError("a runner lost its hero during the benchmark");
+}
+BENCHMARK(BM_PowersFrame)->Unit(benchmark::kMicrosecond);
 
 // Leaving a run with Back: the state write that builds the next level and the frame that
 // tears the previous one down. Target: 2 ms.

@@ -1,4 +1,9 @@
-# Every dependency comes from Debian's packages (tools/install-deps.sh).
+# Every dependency comes from Debian's packages (tools/install-deps.sh); the browser build's
+# from their source packages, built by tools/web-deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)

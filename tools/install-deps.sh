@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and plays with.
 # Idempotent and quiet when everything is already there.
+#   bash tools/install-deps.sh          # the desktop build
+#   bash tools/install-deps.sh --web    # also the web build and its browser tests
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,14 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool python3
 )
+# The web build: Emscripten, the tools that unpack and prepare Debian's source packages of its
+# libraries (tcl makes SQLite's amalgamation), and headless Chromium for its tests.
+web_packages=(emscripten dpkg-dev tcl chromium chromium-driver python3-selenium)
+web=false
+if [ "${1:-}" = "--web" ]; then
+  web=true
+  packages+=("${web_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,13 +31,26 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web libraries come from source packages: apt needs its source lists.
+src_list=/etc/apt/sources.list.d/wisprun-debian-src.sources
+need_sources=false
+if $web && [ -z "$(apt-cache showsrc bullet 2>/dev/null)" ]; then
+  need_sources=true
+fi
+[ ${#missing[@]} -eq 0 ] && ! $need_sources && exit 0
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
+if $need_sources; then
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

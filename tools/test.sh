@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release and the sanitizer builds, runs every test in both.
+# Installs what is missing, builds the Release and the sanitizer builds, runs every test in both,
+# then builds the web build and runs its tests in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --web
 jobs=$(nproc)
 
 build() { # dir, extra cmake args...
@@ -21,4 +22,12 @@ for dir in build/release build/sanitize; do
   echo "== tests in $dir"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 || status=1
 done
+
+echo "== browser tests of the web build"
+if site="$(WISP_JOBS=$jobs bash tools/web-build.sh | tail -1)"; then
+  /usr/bin/python3 tests/web/run.py "$site" build/web/artefacts || status=1
+else
+  echo "web: the web build failed"
+  status=1
+fi
 exit $status

@@ -40,9 +40,11 @@ public:
             Error(pointer, "expected an object");
             return false;
         }
-        for (auto& [key, value] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 Error(pointer + "/" + key, "unknown field '" + key + "'");
+        }
         return true;
     }
     void Number(const Json& j, const char* key, const std::string& pointer, float& out) {
@@ -66,7 +68,8 @@ private:
 
 AnimationClip::Curve ReadCurve(Reader& r, const Json& j, const std::string& at) {
     AnimationClip::Curve c;
-    if (!r.Object(j, at, {"path", "property", "keys", "wave"})) return c;
+    if (!r.Object(j, at, {"path", "optional", "property", "keys", "wave"})) return c;
+    r.Bool(j, "optional", at, c.optional);
     if (j.contains("path")) {
         if (j["path"].is_string())
             c.path = j["path"].get<std::string>();

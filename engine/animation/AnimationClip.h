@@ -26,6 +26,8 @@ public:
 
     struct Curve {
         std::string path; // "" for the animator's own entity, else a descendant ("Body/Head")
+        // A part only some models of a shared controller have: its absence is not reported.
+        bool optional = false;
         Property property = Property::PositionX;
         // Keyframed: linear between keys, held before the first and after the last.
         std::vector<Key> keys;

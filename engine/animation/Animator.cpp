@@ -67,7 +67,7 @@ void Animator::Enter(int state) {
         const AnimationClip::Curve& c = clip.curves[i];
         Entity* e = c.path.empty() ? &entity() : entity().Find(c.path);
         if (!e) {
-            if (_reported.insert("path:" + c.path).second)
+            if (!c.optional && _reported.insert("path:" + c.path).second)
                 Log::Warning("Animator on '" + entity().name() + "': no child '" + c.path + "' for a curve of state '" +
                              _bound->states[size_t(state)].name + "'");
             continue;

@@ -1,6 +1,7 @@
 #pragma once
-// Decoded sound: interleaved float samples in -1..1, loaded from ".wav", ".ogg" or ".flac"
-// through libsndfile, or built in code.
+// Decoded sound: interleaved float samples in -1..1, loaded from a sound file or built in
+// code. The desktop reads ".wav", ".ogg" and ".flac" through libsndfile; the browser build
+// decodes ".wav" and ".ogg" itself.
 #include "engine/content/Asset.h"
 
 #include <filesystem>

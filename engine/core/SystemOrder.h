@@ -21,6 +21,7 @@ class UISystem;
 class TweenSystem;
 class AudioSystem;
 class DesktopRenderSystem;
+class WebRenderSystem;
 
 template <class System> inline constexpr int kSystemOrder = 1000;
 template <> inline constexpr int kSystemOrder<PhysicsWorld> = 0;
@@ -38,5 +39,6 @@ template <> inline constexpr int kSystemOrder<UISystem> = 40;
 template <> inline constexpr int kSystemOrder<TweenSystem> = 50;
 template <> inline constexpr int kSystemOrder<AudioSystem> = 60;
 template <> inline constexpr int kSystemOrder<DesktopRenderSystem> = 70;
+template <> inline constexpr int kSystemOrder<WebRenderSystem> = 70;
 
 } // namespace wisp

@@ -1,95 +1,31 @@
 #include "engine/desktop/DesktopRenderSystem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/desktop/GlApi.h"
 #include "engine/desktop/Window.h"
-#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
-#include "engine/sdk/LocalAdNetwork.h"
-#include "engine/ui/UISystem.h"
-
-#include <epoxy/gl.h>
 
 namespace wisp {
-namespace {
-
-// What shows while no camera is in the scene.
-constexpr Color kNoCameraColor{0.19f, 0.30f, 0.47f, 1};
-
-}  // namespace
 
 std::unique_ptr<DesktopRenderSystem> DesktopRenderSystem::Create(Window& window, std::string& error) {
-    std::unique_ptr<Font> font = Font::Load(Font::DefaultPath(), error);
-    if (!font) return nullptr;
-    std::unique_ptr<DesktopRenderSystem> system(new DesktopRenderSystem(window, std::move(font)));
-    if (!system->_scene.Init() || !system->_batch.Init(system->_textures.white())) {
-        error = "the shaders do not build on this driver (see the log)";
-        return nullptr;
-    }
+    std::unique_ptr<PhoneRenderer> phone = PhoneRenderer::Create(error);
+    if (!phone) return nullptr;
+    std::unique_ptr<DesktopRenderSystem> system(new DesktopRenderSystem(window, std::move(phone)));
     system->_developer = std::make_unique<DeveloperOverlay>(window.handle(), window.glContext());
-    // The game sees the phone's screen, whatever the window's size.
-    Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
     return system;
 }
 
-DesktopRenderSystem::DesktopRenderSystem(Window& window, std::unique_ptr<Font> font)
-    : _window(window),
-      _font(std::move(font)),
-      _scene(_meshes, _textures),
-      _ui(_batch, _textures, *_font),
-      _ads(*_font),
-      _keyboard(*_font) {}
+DesktopRenderSystem::DesktopRenderSystem(Window& window, std::unique_ptr<PhoneRenderer> phone)
+    : _window(window), _phone(std::move(phone)) {}
 
 DesktopRenderSystem::~DesktopRenderSystem() = default;
 
 void DesktopRenderSystem::Render() {
-    Engine& engine = Engine::Get();
     int dw = 0, dh = 0;
     _window.DrawableSize(dw, dh);
-    PixelRect view = PhoneScreen::Fit(dw, dh);
-
-    // Kept every frame: a device installed later would come with another size.
-    Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
-
-    glDisable(GL_SCISSOR_TEST);
-    if (view.width != dw || view.height != dh) {  // dark bars beside the phone screen
-        glViewport(0, 0, dw, dh);
-        glClearColor(0.04f, 0.04f, 0.05f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    glViewport(view.x, view.y, view.width, view.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x, view.y, view.width, view.height);
-    Camera* camera = Camera::main();
-    Color clear = camera ? camera->clearColor : kNoCameraColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) {
-        camera->aspect = float(PhoneScreen::kWidth) / float(PhoneScreen::kHeight);
-        _scene.Draw(engine, *camera);
-    }
-
-    // 2D on top, in phone screen pixels.
-    Vec2 screen{float(PhoneScreen::kWidth), float(PhoneScreen::kHeight)};
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _batch.Begin(screen);
-    if (UISystem* ui = UISystem::Find()) _ui.Draw(ui->BuildDrawList());
-    if (const OnScreenKeyboard* keyboard = KeyboardOverlayView::Visible())
-        _keyboard.Draw(_batch, *keyboard, screen, engine.time().unscaledTime);
-    if (LocalAdNetwork* ads = AdOverlayView::Network()) _ads.Draw(_batch, ads->overlay(), screen);
-    _batch.End();
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-
+    PixelRect view = _phone->Draw(dw, dh);
     if (_developer && _frameStats) {
         glViewport(0, 0, dw, dh);
-        _developer->Draw(*_frameStats, _scene.stats(), _batch.drawCalls(), camera, view, dw, dh);
-    }
-    // Free the GPU copies of assets that are gone, now and then.
-    if (++_frames % 600 == 0) {
-        _meshes.Sweep();
-        _textures.Sweep();
+        _developer->Draw(*_frameStats, _phone->sceneStats(), _phone->drawCalls(), Camera::main(), view, dw, dh);
     }
 }
 

@@ -1,18 +1,10 @@
 #pragma once
-// The render phase of the desktop player: the scene through the main camera, the UI's draw
-// list, the text-entry panel, the ads on top of everything and, last, the developer overlays.
-// The phone screen fills the window's fitted viewport; the bars beside it stay dark.
+// The render phase of the desktop player: the phone screen (see PhoneRenderer) in the window
+// and, last, the developer overlays.
 #include "engine/core/EngineSystem.h"
-#include "engine/desktop/AdOverlayView.h"
 #include "engine/desktop/DeveloperOverlay.h"
-#include "engine/desktop/Font.h"
 #include "engine/desktop/FrameStats.h"
-#include "engine/desktop/GpuMeshCache.h"
-#include "engine/desktop/GpuTextureCache.h"
-#include "engine/desktop/KeyboardOverlayView.h"
-#include "engine/desktop/QuadBatch.h"
-#include "engine/desktop/SceneRenderer.h"
-#include "engine/desktop/UIRenderer.h"
+#include "engine/desktop/PhoneRenderer.h"
 
 #include <memory>
 #include <string>
@@ -34,23 +26,15 @@ public:
     void SetFrameStats(const FrameStats* stats) { _frameStats = stats; }
     // Null when Dear ImGui is not set up.
     DeveloperOverlay* developerOverlay() { return _developer.get(); }
-    const SceneRenderer::Stats& sceneStats() const { return _scene.stats(); }
-    GpuMeshCache& meshes() { return _meshes; }
+    const SceneRenderer::Stats& sceneStats() const { return _phone->sceneStats(); }
+    GpuMeshCache& meshes() { return _phone->meshes(); }
 
 private:
-    DesktopRenderSystem(Window& window, std::unique_ptr<Font> font);
+    DesktopRenderSystem(Window& window, std::unique_ptr<PhoneRenderer> phone);
     Window& _window;
-    std::unique_ptr<Font> _font;
-    GpuMeshCache _meshes;
-    GpuTextureCache _textures;
-    SceneRenderer _scene;
-    QuadBatch _batch;
-    UIRenderer _ui;
-    AdOverlayView _ads;
-    KeyboardOverlayView _keyboard;
+    std::unique_ptr<PhoneRenderer> _phone;
     std::unique_ptr<DeveloperOverlay> _developer;
     const FrameStats* _frameStats = nullptr;
-    int _frames = 0;
 };
 
 }  // namespace wisp

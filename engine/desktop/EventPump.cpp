@@ -1,23 +1,16 @@
 #include "engine/desktop/EventPump.h"
 
 #include "engine/core/Engine.h"
-#include "engine/desktop/AdOverlayView.h"
 #include "engine/desktop/DeveloperOverlay.h"
 #include "engine/desktop/GamepadHaptics.h"
 #include "engine/desktop/KeyboardOverlayView.h"
 #include "engine/desktop/SdlKeys.h"
 #include "engine/desktop/Window.h"
 #include "engine/input/InputSystem.h"
-#include "engine/sdk/LocalAdNetwork.h"
 
 #include <SDL.h>
 
 namespace wisp {
-namespace {
-
-Vec2 Screen() { return {float(PhoneScreen::kWidth), float(PhoneScreen::kHeight)}; }
-
-}  // namespace
 
 EventPump::EventPump(Window& window) : _window(window) {
     // Typed text is wanted only while a text-entry panel is open.
@@ -68,15 +61,15 @@ bool EventPump::Handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || overlayMouse) break;
-            PointerDown(_window.ToPhoneScreen(float(e.button.x), float(e.button.y)));
+            _pointer.Down(_window.ToPhoneScreen(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            PointerMove(_window.ToPhoneScreen(float(e.motion.x), float(e.motion.y)));
+            _pointer.Move(_window.ToPhoneScreen(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            PointerUp(_window.ToPhoneScreen(float(e.button.x), float(e.button.y)));
+            _pointer.Up(_window.ToPhoneScreen(float(e.button.x), float(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -88,12 +81,12 @@ bool EventPump::Handle(const SDL_Event& e, Engine& engine) {
             if (e.type == SDL_FINGERDOWN && !_fingerDown) {
                 _fingerDown = true;
                 _finger = e.tfinger.fingerId;
-                PointerDown(point);
+                _pointer.Down(point);
             } else if (_fingerDown && e.tfinger.fingerId == _finger) {
-                if (e.type == SDL_FINGERMOTION) PointerMove(point);
+                if (e.type == SDL_FINGERMOTION) _pointer.Move(point);
                 if (e.type == SDL_FINGERUP) {
                     _fingerDown = false;
-                    PointerUp(point);
+                    _pointer.Up(point);
                 }
             }
             break;
@@ -120,7 +113,7 @@ void EventPump::OnWindowEvent(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _unfocused = true;
-            _press = Press::None;
+            _pointer.Cancel();
             _fingerDown = false;
             InputSystem::InjectFocusLost();
             break;
@@ -139,31 +132,6 @@ void EventPump::OnWindowEvent(const SDL_Event& e, Engine& engine) {
             return;
     }
     engine.SetApplicationPaused(_minimized || _hidden || _unfocused);
-}
-
-void EventPump::PointerDown(Vec2 point) {
-    if (_press != Press::None) return;
-    if (OnScreenKeyboard* keyboard = KeyboardOverlayView::Visible()) {
-        KeyboardOverlayView::Tap(*keyboard, point, Screen());
-        _press = Press::Overlay;
-        return;
-    }
-    if (LocalAdNetwork* ads = AdOverlayView::Network(); ads && AdOverlayView::Tap(*ads, point, Screen())) {
-        _press = Press::Overlay;
-        return;
-    }
-    _press = Press::Game;
-    InputSystem::InjectPointerDown(point.x, point.y);
-}
-
-void EventPump::PointerMove(Vec2 point) {
-    if (_press != Press::Overlay) InputSystem::InjectPointerMove(point.x, point.y);
-}
-
-void EventPump::PointerUp(Vec2 point) {
-    Press press = _press;
-    _press = Press::None;
-    if (press == Press::Game) InputSystem::InjectPointerUp(point.x, point.y);
 }
 
 }  // namespace wisp

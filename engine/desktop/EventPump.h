@@ -4,7 +4,7 @@
 // pointer on the phone screen; keys and typed text go to the input system; minimising, hiding
 // or leaving the window pauses the application and coming back resumes it; closing the window
 // ends the loop. Presses on the ad overlay or the text-entry panel stay with them.
-#include "engine/math/Math.h"
+#include "engine/desktop/PrimaryPointer.h"
 
 #include <cstdint>
 
@@ -32,11 +32,7 @@ public:
     bool offScreen() const { return _minimized || _hidden; }
 
 private:
-    enum class Press { None, Game, Overlay };
     void OnWindowEvent(const SDL_Event& event, Engine& engine);
-    void PointerDown(Vec2 point);
-    void PointerMove(Vec2 point);
-    void PointerUp(Vec2 point);
     void FollowKeyboard();
 
     Window& _window;
@@ -45,7 +41,7 @@ private:
     bool _minimized = false;
     bool _hidden = false;
     bool _unfocused = false;
-    Press _press = Press::None;
+    PrimaryPointer _pointer;
     bool _fingerDown = false;
     int64_t _finger = 0;
     bool _textInput = false;

@@ -2,7 +2,7 @@
 // A TrueType font drawn from signed-distance glyphs: each glyph is rendered once, on first
 // use, into a shared atlas at a fixed size, and scales cleanly to any text size. Any code
 // point the font has can show up (names, translations); missing ones draw the font's box.
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <cstdint>
 #include <filesystem>

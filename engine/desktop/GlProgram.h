@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program with its uniforms looked up by name once: later look-ups by the
 // same name neither ask the driver nor allocate.
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // 0-2 are position, normal and texture coordinate.
 #include "engine/render/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 // stay calm.
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

@@ -2,8 +2,6 @@
 
 #include "engine/log/Log.h"
 
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -55,9 +53,9 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
     const ALCchar* name = alcGetString(b->_device, ALC_DEVICE_SPECIFIER);
     b->_deviceName = name ? name : "";
     if (alcIsExtensionPresent(b->_device, "ALC_SOFT_pause_device")) {
-        b->_pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(b->_device, "alcDevicePauseSOFT"));
+        b->_pauseDevice = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(b->_device, "alcDevicePauseSOFT"));
         b->_resumeDevice =
-            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(b->_device, "alcDeviceResumeSOFT"));
+            reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(b->_device, "alcDeviceResumeSOFT"));
     }
     // Attenuation is the audio system's; OpenAL only places voices.
     alDistanceModel(AL_NONE);

@@ -10,7 +10,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <string_view>
 #include <vector>

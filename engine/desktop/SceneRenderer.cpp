@@ -94,7 +94,7 @@ void main() {
 }
 )";
 
-const char* kUnlitVertex = R"(#version 330 core
+const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -111,7 +111,7 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
+const char* kUnlitFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -175,10 +175,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    const std::string version = "#version 330 core\n";
-    if (!_lit.Build("lit", (version + kLitVertex).c_str(), (version + kLitFragment).c_str()) ||
-        !_litTextured.Build("lit textured", (version + kLitVertex).c_str(),
-                            (version + "#define TEXTURED\n" + kLitFragment).c_str()) ||
+    if (!_lit.Build("lit", kLitVertex, kLitFragment) ||
+        !_litTextured.Build("lit textured", kLitVertex, (std::string("#define TEXTURED\n") + kLitFragment).c_str()) ||
         !_unlit.Build("unlit", kUnlitVertex, kUnlitFragment))
         return false;
     glGenBuffers(1, &_instanceBuffer);

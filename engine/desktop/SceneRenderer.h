@@ -13,7 +13,7 @@
 #include "engine/desktop/RibbonBuilder.h"
 #include "engine/render/Material.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #include <typeindex>
 #include <unordered_map>

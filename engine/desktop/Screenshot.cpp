@@ -1,6 +1,6 @@
 #include "engine/desktop/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

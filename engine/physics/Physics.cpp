@@ -19,7 +19,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
                                                   QueryOptions options) {
-    return PhysicsWorld::Get().OverlapSphere(centre, radius, mask, options);
+    std::vector<Ref<Collider>> results;
+    PhysicsWorld::Get().OverlapSphere(centre, radius, mask, options, results);
+    return results;
+}
+
+void Physics::OverlapSphere(const Vec3& centre, float radius, std::vector<Ref<Collider>>& results, uint32_t mask,
+                            QueryOptions options) {
+    PhysicsWorld::Get().OverlapSphere(centre, radius, mask, options, results);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().SetLayerCollision(a, b, !ignore); }

@@ -40,6 +40,10 @@ public:
     // instance id.
     static std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = Layers::kAll,
                                                     QueryOptions options = {});
+    // The same query into `results` (cleared first), reusing its storage: a query made every
+    // frame allocates nothing once warmed up.
+    static void OverlapSphere(const Vec3& centre, float radius, std::vector<Ref<Collider>>& results,
+                              uint32_t mask = Layers::kAll, QueryOptions options = {});
 
     // Layer collisions of the running world (see PhysicsWorld).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -155,8 +155,9 @@ void PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
     });
 }
 
-std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
-                                                       const QueryOptions& options) {
+void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t mask, const QueryOptions& options,
+                                 std::vector<Ref<Collider>>& results) {
+    results.clear();
     FlushStructure();
     _filter.Use();
     btSphereShape sphere(std::max(radius, shapes::kMinExtent));
@@ -168,7 +169,7 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& centre, float
         uint32_t mask;
         QueryOptions options;
         const btCollisionObject* probe;
-        std::vector<Collider*> found;
+        std::vector<Collider*>* found;
         bool needsCollision(btBroadphaseProxy* proxy) const override { return Admits(proxy, mask, options); }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -176,28 +177,30 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& centre, float
             bool probeFirst = w0->getCollisionObject() == probe;
             const PhysicsProxy* proxy = ProxyOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
             Collider* c = proxy ? proxy->ColliderAt(probeFirst ? index1 : index0) : nullptr;
-            if (c && ((mask >> c->_layer) & 1u)) found.push_back(c);
+            if (c && ((mask >> c->_layer) & 1u)) found->push_back(c);
             return 0;
         }
     } cb;
+    std::vector<Collider*>& found = _overlapFound;
+    found.clear();
     cb.mask = mask;
     cb.options = options;
     cb.probe = &probe;
+    cb.found = &found;
     _world->contactTest(&probe, cb);
 
-    std::vector<Collider*>& found = cb.found;
     std::sort(found.begin(), found.end(), ById);
     found.erase(std::unique(found.begin(), found.end()), found.end());
     if (!options.hitStartInside) std::erase_if(found, [&](const Collider* c) { return c->ContainsPoint(centre); });
-    std::vector<std::pair<float, Collider*>> ordered;
-    ordered.reserve(found.size());
+    std::vector<std::pair<float, Collider*>>& ordered = _overlapOrdered;
+    ordered.clear();
     for (Collider* c : found)
         ordered.emplace_back(glm::length(bt::ToGlm(ShapeWorldTransform(*c).getOrigin()) - centre), c);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Ref<Collider>> result;
-    result.reserve(ordered.size());
-    for (const auto& [distance, c] : ordered) result.emplace_back(c);
-    return result;
+    // By distance, then instance id; a plain sort, as a stable one takes a buffer from the heap.
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : ById(a.second, b.second);
+    });
+    for (const auto& [distance, c] : ordered) results.emplace_back(c);
 }
 
 } // namespace wisp

@@ -1,4 +1,5 @@
 // How far a dynamic body's move gets before static and kinematic solids stop it.
+#include "engine/physics/BoxDistance.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,29 +21,58 @@ constexpr float kRestingDepth = 0.001f;
 constexpr float kMissSlack = 0.01f;
 
 // Whether a sphere moving from `from` by `delta` surely meets nothing of a box that Bullet's
-// sweep would report, decided in a few multiplications: a runner's every step sweeps past
-// the ground boxes it runs on, and Bullet's general test costs as much as the rest of the
-// step. The shapes are Bullet's: a core box rounded by its margin, a centre rounded by the
-// radius.
+// sweep would report and the sweep would heed, decided in a few multiplications: a runner's
+// every step sweeps past the ground boxes it runs on, and Bullet's general test costs as much
+// as the rest of the step. The shapes are Bullet's: a core box rounded by its margin, a centre
+// rounded by the radius.
 bool SphereMissesBox(const btVector3& from, const btVector3& delta, btScalar radius, const btCollisionObject& object) {
     const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
     const btTransform& pose = object.getWorldTransform();
     const btVector3 c = pose.invXform(from);
     const btVector3 d = delta * pose.getBasis();  // rotated into the box's frame
     const btVector3& e = box.getHalfExtentsWithoutMargin();
-    const btVector3 closest(std::clamp(c.x(), -e.x(), e.x()), std::clamp(c.y(), -e.y(), e.y()),
-                            std::clamp(c.z(), -e.z(), e.z()));
-    const btVector3 away = c - closest;
-    const btScalar distance = away.length();
+    const btScalar reach = radius + box.getMargin();
+    const auto [away, distance] = FromBoxCore(box, c);
     // Along a straight move the distance to a convex shape never falls once it does not fall
-    // at the start; Bullet's sweep reports no hit then either (same tolerance as its own).
-    if (distance > SIMD_EPSILON && away.dot(d) >= -SIMD_EPSILON * distance) return true;
+    // at the start. Bullet then reports nothing for shapes apart; for shapes in touch its
+    // answer rests on rounding (a hit where the move starts, or none), which matters only for
+    // walls: a floor hit where the move starts is passed over anyway.
+    if (distance > SIMD_EPSILON && away.dot(d) >= -SIMD_EPSILON * distance) {
+        if (distance - reach > kMissSlack) return true;
+        const btScalar rise = pose.getBasis().getRow(1).dot(away) / distance;  // the normal's world y
+        if (rise > kFloorNormalY + kMissSlack) return true;
+    }
     // Otherwise only a move whose bounds stay out of the box's reach surely misses.
-    const btScalar reach = radius + box.getMargin() + kMissSlack;
     const btVector3 to = c + d;
     for (int i = 0; i < 3; ++i)
-        if (std::min(c[i], to[i]) - reach > e[i] || std::max(c[i], to[i]) + reach < -e[i]) return true;
+        if (std::min(c[i], to[i]) - reach - kMissSlack > e[i] || std::max(c[i], to[i]) + reach + kMissSlack < -e[i])
+            return true;
     return false;
+}
+
+// Whether anything in the bounds of the whole move passes the sweep's filter (its early miss
+// test included). Bullet's sweep looks only at objects in those bounds, so when none passes it
+// reports nothing, and the ray walk of its tree, the dearest part of a runner's sweep, is spared.
+bool MayMeetAnything(btBroadphaseInterface& broadphase, const btConvexShape& shape, const btTransform& from,
+                     const btTransform& to, const btCollisionWorld::ConvexResultCallback& filter) {
+    struct Probe : btBroadphaseAabbCallback {
+        const btCollisionWorld::ConvexResultCallback* filter;
+        bool any = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            any = any || filter->needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } probe;
+    probe.filter = &filter;
+    btVector3 min, max, toMin, toMax;
+    shape.getAabb(from, min, max);
+    shape.getAabb(to, toMin, toMax);
+    // A hair wider than the move, against rounding where a bound meets an object's.
+    const btVector3 hair(kMissSlack, kMissSlack, kMissSlack);
+    min.setMin(toMin);
+    max.setMax(toMax);
+    broadphase.aabbTest(min - hair, max + hair, probe);
+    return probe.any;
 }
 
 }  // namespace
@@ -121,7 +151,8 @@ bool PhysicsWorld::Sweep(const RigidBody& b, const btTransform& pose, const Vec3
             cb.sphere = static_cast<const btSphereShape*>(c->_shape.get())->getRadius();
         cb.from = from.getOrigin();
         cb.delta = bt::ToBt(delta);
-        _world->convexSweepTest(static_cast<const btConvexShape*>(c->_shape.get()), from, to, cb);
+        const auto* shape = static_cast<const btConvexShape*>(c->_shape.get());
+        if (MayMeetAnything(*_broadphase, *shape, from, to, cb)) _world->convexSweepTest(shape, from, to, cb);
         if (cb.hasHit() && cb.m_closestHitFraction < fraction) {
             fraction = float(cb.m_closestHitFraction);
             normal = cb.normal;

@@ -9,6 +9,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/NearPairs.h"
 #include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -37,6 +38,7 @@ void Erase(std::vector<T*>& list, const T* item) {
 PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher->setNearCallback(&ProcessNearPair);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -386,6 +388,10 @@ void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
     rb.updateInertiaTensor();
     rb.setLinearFactor(bt::ToBt(b.LinearFactor()));
     rb.setAngularFactor(bt::ToBt(b.AngularFactor()));
+    // A body that cannot turn (a runner) never spins, and the gyroscopic step of a body at rest
+    // is zero: Bullet is spared computing it at every step.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(b.AngularFactor() == Vec3(0) ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
     if (rb.isInWorld()) rb.setGravity(b._useGravity && !kinematic ? bt::ToBt(gravity()) : btVector3(0, 0, 0));
     if (!kinematic) {
         // Frozen axes also stop what the body already had.

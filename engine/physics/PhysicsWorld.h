@@ -71,8 +71,9 @@ public:
                  const QueryOptions& options);
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                                        const QueryOptions& options);
-    std::vector<Ref<Collider>> OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
-                                             const QueryOptions& options);
+    // Fills `results` (cleared first) reusing its storage and the world's own.
+    void OverlapSphere(const Vec3& centre, float radius, uint32_t mask, const QueryOptions& options,
+                       std::vector<Ref<Collider>>& results);
 
     // One entry per collider that takes part, with its shape in world space.
     std::vector<DebugShape> DebugShapes();
@@ -163,6 +164,8 @@ private:
     std::vector<RigidBody*> _nestedBodies;
     std::vector<ContactTracker::Event> _events;
     std::vector<Ref<Component>> _deliverTargets;  // reused by Deliver
+    std::vector<Collider*> _overlapFound;         // reused by OverlapSphere
+    std::vector<std::pair<float, Collider*>> _overlapOrdered;
     uint64_t _stepCount = 0;
     bool _dispatching = false;
 };

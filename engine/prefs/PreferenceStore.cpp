@@ -125,7 +125,7 @@ sqlite3* OpenChecked(const std::string& location, bool onDisk, std::unique_ptr<P
                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
                     "WITHOUT ROWID",
                     failure);
-    ok = ok && Prepare(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", statements->get, failure);
+    ok = ok && Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1", statements->get, failure);
     ok = ok && Prepare(db,
                        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
@@ -162,6 +162,11 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
     if (fs::exists(file.string() + "-wal")) fs::rename(file.string() + "-wal", target.string() + "-wal", ignored);
     fs::remove(file.string() + "-shm", ignored);
     return target;
+}
+
+void (*&CommitListener())() {
+    static void (*listener)() = nullptr;
+    return listener;
 }
 
 } // namespace
@@ -203,70 +208,95 @@ PreferenceStore::~PreferenceStore() {
     sqlite3_close_v2(_db);
 }
 
-sqlite3_stmt* PreferenceStore::Lookup(std::string_view key, Kind kind) {
-    sqlite3_stmt* statement = _statements->get;
-    BindKey(statement, key);
-    sqlite3_bind_int(statement, 2, int(kind));
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return statement;
-    if (rc != SQLITE_DONE) Log::Error("Preferences: cannot read " + std::string(key) + ": " + sqlite3_errmsg(_db));
-    return nullptr;
+const PreferenceStore::Entry* PreferenceStore::Lookup(std::string_view key, Kind kind) {
+    auto known = _known.find(key);
+    if (known == _known.end()) {
+        sqlite3_stmt* get = _statements->get;
+        ResetOnExit reset{get};
+        BindKey(get, key);
+        Entry entry;
+        int rc = sqlite3_step(get);
+        if (rc == SQLITE_ROW) {
+            entry.present = true;
+            entry.kind = Kind(sqlite3_column_int(get, 0));
+            if (entry.kind == Kind::Int) {
+                entry.number = sqlite3_column_int(get, 1);
+            } else if (entry.kind == Kind::Float) {
+                // SQLite keeps a NaN as NULL.
+                entry.real = sqlite3_column_type(get, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                        : float(sqlite3_column_double(get, 1));
+            } else if (const char* text = static_cast<const char*>(sqlite3_column_blob(get, 1))) {
+                entry.text.assign(text, size_t(sqlite3_column_bytes(get, 1)));
+            }
+        } else if (rc != SQLITE_DONE) {
+            Log::Error("Preferences: cannot read " + std::string(key) + ": " + sqlite3_errmsg(_db));
+            return nullptr;
+        }
+        known = _known.emplace(std::string(key), std::move(entry)).first;
+    }
+    const Entry& entry = known->second;
+    return entry.present && entry.kind == kind ? &entry : nullptr;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
-    ResetOnExit reset{_statements->get};
-    sqlite3_stmt* row = Lookup(key, Kind::Int);
-    return row ? sqlite3_column_int(row, 0) : defaultValue;
+    const Entry* entry = Lookup(key, Kind::Int);
+    return entry ? entry->number : defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
-    ResetOnExit reset{_statements->get};
-    sqlite3_stmt* row = Lookup(key, Kind::Float);
-    if (!row) return defaultValue;
-    // SQLite keeps a NaN as NULL.
-    if (sqlite3_column_type(row, 0) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    return float(sqlite3_column_double(row, 0));
+    const Entry* entry = Lookup(key, Kind::Float);
+    return entry ? entry->real : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
-    ResetOnExit reset{_statements->get};
-    sqlite3_stmt* row = Lookup(key, Kind::String);
-    if (!row) return std::string(defaultValue);
-    const char* text = static_cast<const char*>(sqlite3_column_blob(row, 0));
-    return text ? std::string(text, size_t(sqlite3_column_bytes(row, 0))) : std::string();
+    const Entry* entry = Lookup(key, Kind::String);
+    return entry ? entry->text : std::string(defaultValue);
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
     ResetOnExit reset{_statements->set};
     sqlite3_bind_int(_statements->set, 3, value);
-    return Store(key, Kind::Int);
+    return Store(key, {true, Kind::Int, value, 0, {}});
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
     ResetOnExit reset{_statements->set};
     sqlite3_bind_double(_statements->set, 3, double(value));
-    return Store(key, Kind::Float);
+    return Store(key, {true, Kind::Float, 0, value, {}});
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     ResetOnExit reset{_statements->set};
     sqlite3_bind_text(_statements->set, 3, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    return Store(key, Kind::String);
+    return Store(key, {true, Kind::String, 0, 0, std::string(value)});
 }
 
-bool PreferenceStore::Store(std::string_view key, Kind kind) {
+bool PreferenceStore::Store(std::string_view key, Entry entry) {
     BindKey(_statements->set, key);
-    sqlite3_bind_int(_statements->set, 2, int(kind));
-    return Run(_statements->set, "store", key);
+    sqlite3_bind_int(_statements->set, 2, int(entry.kind));
+    Forget(key);
+    if (!Run(_statements->set, "store", key)) return false;  // read again from the file
+    _known.emplace(std::string(key), std::move(entry));
+    return true;
 }
+
+void PreferenceStore::Forget(std::string_view key) {
+    if (auto known = _known.find(key); known != _known.end()) _known.erase(known);
+}
+
+void PreferenceStore::SetCommitListener(void (*listener)()) { CommitListener() = listener; }
 
 bool PreferenceStore::Run(sqlite3_stmt* statement, const char* what, std::string_view key) {
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        if (auto listener = CommitListener()) listener();
+        return true;
+    }
     Log::Error(std::string("Preferences: cannot ") + what + " " + std::string(key) + ": " + sqlite3_errmsg(_db));
     return false;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
+    if (auto known = _known.find(key); known != _known.end()) return known->second.present;
     ResetOnExit reset{_statements->has};
     BindKey(_statements->has, key);
     int rc = sqlite3_step(_statements->has);
@@ -278,12 +308,14 @@ bool PreferenceStore::HasKey(std::string_view key) {
 void PreferenceStore::DeleteKey(std::string_view key) {
     ResetOnExit reset{_statements->remove};
     BindKey(_statements->remove, key);
-    Run(_statements->remove, "delete", key);
+    Forget(key);
+    if (Run(_statements->remove, "delete", key)) _known.emplace(std::string(key), Entry{});
 }
 
 void PreferenceStore::DeleteAll() {
     ResetOnExit reset{_statements->removeAll};
     Run(_statements->removeAll, "delete", "every key");
+    _known.clear();
 }
 
 bool PreferenceStore::Save() {

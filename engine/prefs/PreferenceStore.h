@@ -6,7 +6,13 @@
 // written so far also survives a power loss. A file that cannot be opened or fails its
 // integrity check is renamed aside (with a timestamp) and a fresh store takes its place, so
 // the program always starts.
+//
+// A key is read from the file once; later reads come from memory, which every write and
+// delete of this store keeps up to date (a sound setting is read at every footstep). So one
+// store at a time owns a file.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +49,10 @@ public:
     // Makes every write so far durable on disk.
     bool Save();
 
+    // Runs after every write that was committed, whatever the store (the browser copies the
+    // file to lasting storage then). Null for none.
+    static void SetCommitListener(void (*listener)());
+
     // The database file; empty for a store kept in memory.
     const std::filesystem::path& file() const { return _file; }
 
@@ -51,15 +61,27 @@ public:
 
 private:
     enum class Kind { Int = 0, Float = 1, String = 2 };
+    // What a key holds in the file.
+    struct Entry {
+        bool present = false;
+        Kind kind = Kind::Int;
+        int number = 0;
+        float real = 0;
+        std::string text;
+    };
 
     PreferenceStore(sqlite3* db, std::filesystem::path file, std::unique_ptr<Statements> statements);
-    sqlite3_stmt* Lookup(std::string_view key, Kind kind);
-    bool Store(std::string_view key, Kind kind);
+    // The key's value if it holds one of `kind`; read from the file the first time.
+    const Entry* Lookup(std::string_view key, Kind kind);
+    bool Store(std::string_view key, Entry entry);
+    // Drops what is known of the key: the next read goes to the file.
+    void Forget(std::string_view key);
     bool Run(sqlite3_stmt* statement, const char* what, std::string_view key);
 
     sqlite3* _db;
     std::filesystem::path _file;
     std::unique_ptr<Statements> _statements;
+    std::map<std::string, Entry, std::less<>> _known;
 };
 
 } // namespace wisp

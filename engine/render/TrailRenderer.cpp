@@ -23,7 +23,9 @@ void TrailRenderer::SetEndKey(const Color& color, bool first) {
 
 void TrailRenderer::LateUpdate() {
     double now = Time::timeAsDouble();
-    while (!_points.empty() && now - _points.front().time > double(time)) _points.pop_front();
+    auto expired = _points.begin();
+    while (expired != _points.end() && now - expired->time > double(time)) ++expired;
+    _points.erase(_points.begin(), expired);
     if (!emitting) return;
     Vec3 head = transform().position();
     if (_points.empty() || glm::distance(_points.back().position, head) >= minVertexDistance)

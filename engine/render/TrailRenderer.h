@@ -6,7 +6,7 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 
-#include <deque>
+#include <vector>
 
 namespace wisp {
 
@@ -34,7 +34,7 @@ public:
     void SetEndColor(const Color& color);
 
     // Oldest first.
-    const std::deque<Point>& points() const { return _points; }
+    const std::vector<Point>& points() const { return _points; }
     int positionCount() const { return int(_points.size()); }
     void Clear() { _points.clear(); }
 
@@ -42,7 +42,8 @@ public:
 
 private:
     void SetEndKey(const Color& color, bool first);
-    std::deque<Point> _points;
+    // Keeps its storage once grown to the trail's length, so a running trail does not allocate.
+    std::vector<Point> _points;
 };
 
 }  // namespace wisp

@@ -226,7 +226,7 @@ void LocalAdNetwork::Hide(uint64_t id) {
     _slots[{format, ad.adUnitIdentifier}].state = SlotState::Empty;
     events(format).onHidden.Invoke(ad.adUnitIdentifier, ad);
     // Banner impressions that fell due under the ad count now that the banner is seen.
-    for (const auto& [adUnitId, banner] : _banners) After(0, [this, adUnitId] { PayBannerImpression(adUnitId); });
+    for (const auto& entry : _banners) After(0, [this, adUnitId = entry.first] { PayBannerImpression(adUnitId); });
 }
 
 void LocalAdNetwork::ClickAd() {

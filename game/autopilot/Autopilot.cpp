@@ -1,12 +1,14 @@
 #include "game/autopilot/Autopilot.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bonuses/BonusActivation.h"
 #include "game/bonuses/Bonuses.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
@@ -51,10 +53,19 @@ bool Visible(const Button* button) {
 
 void Autopilot::BeforeFrame() {
     if (_cooldown > 0) --_cooldown;
-    if (_frame++ % AD_LOOK_INTERVAL == 0) _adOnScreen = CloseAds();
-    if (_adOnScreen) return;
     Game* game = KSBehaviour::GAME.Get();
-    if (!game) return;
+    // Counted under the ads too: an ad watched for a bonus belongs to the same visit.
+    if (game && game->state() == States::Home) {
+        // A new visit to the home screen brings a new offer.
+        if (Time::frameCount() != _lastHomeFrame + 1) {
+            _bonusWatched = false;
+            _offerWait = 0;
+        }
+        _lastHomeFrame = Time::frameCount();
+        ++_offerWait;
+    }
+    if (_frame++ % AD_LOOK_INTERVAL == 0) _adOnScreen = CloseAds();
+    if (_adOnScreen || !game) return;
     if (game->state() != States::Playing || _mode == Mode::Idle) Release();
     if (game->state() == States::Playing) {
         if (_mode == Mode::Idle) return;
@@ -75,9 +86,18 @@ bool Autopilot::CloseAds() {
         InputSystem::InjectConsentAnswer(false);  // test sessions share nothing personal
         return true;
     }
-    if (!overlay.fullScreen) return false;
+    if (!overlay.fullScreen) {
+        _adLooks = 0;
+        return false;
+    }
     Release();
-    if (overlay.closeButtonVisible) InputSystem::InjectAdClose();
+    if (overlay.format == AdFormat::Rewarded && KSBehaviour::GAME && KSBehaviour::GAME->state() == States::Home)
+        _bonusWatched = true;
+    // A rewarded ad is only ever watched for its reward: it stays until that is earned, or
+    // until a player would give up on it.
+    const bool watching = overlay.format == AdFormat::Rewarded && !overlay.rewardEarned &&
+                          ++_adLooks * AD_LOOK_INTERVAL < REWARD_PATIENCE;
+    if (overlay.closeButtonVisible && !watching) InputSystem::InjectAdClose();
     return true;  // the game waits behind the ad
 }
 
@@ -87,7 +107,17 @@ void Autopilot::TapButtons() {
     switch (game.state()) {
         case States::Home:
             if (Tap(game.menuHome->bPlay.Get())) return;
-            if (Bonuses* offer = game.menuHome->bonuses.Get()) Tap(offer->bNo.Get());
+            if (Bonuses* offer = game.menuHome->bonuses.Get()) {
+                if (Visible(offer->bPlay.Get())) {  // shows once a bonus is obtained
+                    NoteBonusesHad(*offer);
+                    Tap(offer->bPlay.Get());
+                    return;
+                }
+                // One ad per visit: one that grants nothing leaves the offer to be declined. The
+                // bonuses wait for a rewarded ad to be ready: that is given a moment.
+                if (takeBonusOffers && !_bonusWatched && _offerWait < OFFER_PATIENCE && TakeBonus(*offer)) return;
+                Tap(offer->bNo.Get());
+            }
             return;
         case States::Lose: Tap(game.menuLose->bRetry.Get()); return;
         case States::Win: {
@@ -101,6 +131,34 @@ void Autopilot::TapButtons() {
         }
         default: return;
     }
+}
+
+namespace {
+// Calls `f(button, bonus)` for each bonus on offer.
+template <typename F>
+void ForEachOffered(const Bonuses& offer, F&& f) {
+    for (int index : offer.bonusIndexes) {
+        if (index < 0 || size_t(index) >= offer.buttons().size() || !offer.buttons()[size_t(index)]) continue;
+        const Button& button = *offer.buttons()[size_t(index)];
+        if (const auto* info = button.GetComponent<BonusActivation>()) f(button, info->bonus);
+    }
+}
+}  // namespace
+
+bool Autopilot::TakeBonus(const Bonuses& offer) {
+    bool wanted = false, tapped = false;
+    ForEachOffered(offer, [&](const Button& button, Bonus bonus) {
+        if (_bonusesHad[size_t(bonus)]) return;
+        wanted = true;
+        tapped = tapped || Tap(&button);
+    });
+    return wanted;
+}
+
+void Autopilot::NoteBonusesHad(const Bonuses& offer) {
+    ForEachOffered(offer, [&](const Button&, Bonus bonus) {
+        if (KSBehaviour::GAME->bonusManager->GetBonus(bonus)) _bonusesHad[size_t(bonus)] = true;
+    });
 }
 
 bool Autopilot::Tap(const Button* button) {

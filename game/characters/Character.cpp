@@ -22,6 +22,8 @@
 #include "game/progression/DifficultyManager.h"
 #include "game/progression/ResourcesManager.h"
 #include "game/powers/Hulk.h"
+#include "game/powers/LaserIce.h"
+#include "game/powers/SharkMan.h"
 #include "game/powers/SuperMan.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
@@ -326,6 +328,8 @@ void Character::SetHero(HeroType heroType) {
     }
     if (hasHero && hero) {
         if (auto* body = hero->GetComponentInChildren<SkinnedMeshRenderer>()) body->SetEnabled(false);
+        // The hidden model is left behind: its beam must not stay drawn on it.
+        if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->DesactivateLaser();
         hero->entity().SetParent(nullptr);
     }
     InstantiateHero(*models[size_t(i)], SIZES[size_t(i)]);
@@ -360,6 +364,7 @@ void Character::GhostToHero(Hero& newHero) {
     _rbCharacter->SetConstraints(FreezeRotation);
     SetHeroLayer();
     SetupIceQueen();
+    SetupSharkMan();
     SetupSuperMan();
     Vec3 at = hero->transform().position();
     transform().SetPosition({at.x, transform().position().y, at.z});
@@ -401,8 +406,25 @@ void Character::SetHeroLayer() {
 }
 
 void Character::SetupIceQueen() {
-    if (hero->heroType == HeroType::IceQueen || hero->heroType == HeroType::SilverSurfer)
-        _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+    if (hero->heroType != HeroType::IceQueen && hero->heroType != HeroType::SilverSurfer) return;
+    _rbCharacter->SetConstraints(FreezeRotation | FreezePositionY);
+    if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->ActivateSnow();
+}
+
+void Character::SetupSharkMan() {
+    if (SharkMan* shark = hero->GetComponent<SharkMan>()) SetupShark(*shark);
+}
+
+void Character::SetupShark(SharkMan& shark) {
+    // A model this runner has left behind (swapped out, lost) no longer drives it.
+    shark.waterEvent.Add(this, [this, from = Ref<Hero>(shark.GetComponent<Hero>())](SpecialState state) {
+        if (from && hero == from) WaterEvent(state);
+    });
+}
+
+void Character::WaterEvent(SpecialState waterState) {
+    (void)waterState;
+    if (hero) characterSpeed = hero->speed;
 }
 
 void Character::SetupSuperMan() {
@@ -419,6 +441,7 @@ void Character::Land() {
     _rbCharacter->SetUseGravity(true);
     _rbCharacter->SetKinematic(false);
     characterSpeed = hero->specialSpeed;
+    Trace::Event("land", {{"runner", entity().name()}, {"player", _isPlayer}, {"hero", HeroName(hero->heroType)}});
 }
 
 void Character::ResetSpeed() {
@@ -449,6 +472,7 @@ void Character::HeroToGhost() {
             hero->heroCollider->SetTrigger(false);
         } else if (hero->kinematic) {
             _rbCharacter->SetConstraints(FreezeRotation);
+            if (auto* laser = hero->GetComponentInChildren<LaserIce>()) laser->DesactivateLaser();
         }
         _isMoving = false;
         hero->animator->DieAnim();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/characters/HeroType.h"
+#include "game/characters/SpecialState.h"
 #include "game/run/KSBehaviour.h"
 #include "game/run/States.h"
 
@@ -23,6 +24,7 @@ class Transform;
 class CharacterAnimator;
 class Hero;
 class Hulk;
+class SharkMan;
 class SuperMan;
 
 class Character : public KSBehaviour {
@@ -91,6 +93,11 @@ public:
     void UpgradeHero();
     void SetHeroLayer();
     void SetupIceQueen();
+    // A SharkMan model's water moves set the runner's speed, while it is this runner's hero.
+    void SetupSharkMan();
+    void SetupShark(SharkMan& shark);
+    // The hero's speed as it is, without multiplier.
+    void WaterEvent(SpecialState waterState);
     void SetupSuperMan();
     // A flying hero lands and runs on at its special speed.
     void Land();

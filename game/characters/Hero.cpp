@@ -11,6 +11,7 @@
 #include "game/animation/CharacterAnimator.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
+#include "game/powers/SharkMan.h"
 #include "game/run/Trace.h"
 
 using namespace wisp;
@@ -42,6 +43,9 @@ void Hero::Upgrade() {
         case HeroType::SilverSurfer:
         case HeroType::SuperMan:
             UpgradeSpeed();
+            break;
+        case HeroType::SharkMan:
+            if (SharkMan* shark = GetComponent<SharkMan>()) shark->Upgrade();
             break;
         default:
             break;

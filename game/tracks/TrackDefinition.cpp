@@ -1,5 +1,9 @@
 #include "game/tracks/TrackDefinition.h"
 
+std::string TrackObject::Label() const {
+    return waterOf > 0 ? "the water of segment " + std::to_string(waterOf) : "object " + std::to_string(entry);
+}
+
 const char* LaneName(Lane lane) {
     switch (lane) {
         case Lane::Player:

@@ -18,7 +18,12 @@ struct TrackSegment {
     bool hasGap = false;
     float gapFrom = 0;
     float gapTo = 0;
+    // Water filling the gap (straights only): the lanes in `swimLanes` (one bit per Lane) swim
+    // straight across its middle instead of going around it.
+    bool water = false;
+    unsigned swimLanes = 0;
 
+    bool Swims(int lane) const { return water && ((swimLanes >> lane) & 1u); }
     bool IsCurve() const { return turn != 0; }
 };
 
@@ -37,6 +42,7 @@ struct TrackObject {
     std::string kind;   // a key of the object kinds table (Tracks/ObjectKinds.json)
     std::string name;   // entity name; unique within the track
     int entry = 0;      // its entry in the file, counted from 1 (a row's portals share one), for messages
+    int waterOf = 0;    // water: the segment it fills, counted from 1, for messages
     float at = 0;       // distance along the centre line
     float offset = 0;   // lateral offset
     float yaw = 0;      // degrees, added to the track's heading there
@@ -45,6 +51,8 @@ struct TrackObject {
     std::string overrides;  // JSON text: {"Child/Type": {field: value}} for the instance
 
     bool OnLane(Lane lane) const { return (lanes >> int(lane)) & 1u; }
+    // "object 3", or "the water of segment 4", for messages.
+    std::string Label() const;
 };
 
 // The level's Map settings.

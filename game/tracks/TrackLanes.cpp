@@ -73,6 +73,10 @@ void TrackLanes::DodgeGaps(Lane lane) {
         if (!seg.hasGap) continue;
         float from = _geometry.SegmentStart(i) - kGapHold;
         float to = _geometry.SegmentStart(i) + seg.length + kGapHold;
+        if (seg.Swims(int(lane))) {
+            shifts.push_back({from, to, (seg.gapFrom + seg.gapTo) / 2, 0});
+            continue;
+        }
         bool blocked = false;
         for (float d = from; d <= to && !blocked; d += kSampleStep) {
             float o = Offset(lane, d);
@@ -95,10 +99,15 @@ void TrackLanes::DodgeGaps(Lane lane) {
 
 void TrackLanes::Validate(float from, float to) {
     for (int lane = 0; lane < kLaneCount; ++lane)
-        for (float d = from; d <= to; d += kSampleStep)
-            if (!_geometry.HasGround(d, Offset(Lane(lane), d), kGroundCheckMargin)) {
+        for (float d = from; d <= to; d += kSampleStep) {
+            const float offset = Offset(Lane(lane), d);
+            const int segment = _geometry.SegmentAt(d);
+            const TrackSegment& seg = _track.segments[size_t(segment)];
+            // A swimmer holds the water's middle all the way across.
+            if (!seg.Swims(lane) && !_geometry.HasGround(d, offset, kGroundCheckMargin)) {
                 _errors.push_back("lane " + std::string(LaneName(Lane(lane))) + " leaves the ground at distance " +
-                                  Distance(d) + " (segment " + std::to_string(_geometry.SegmentAt(d) + 1) + ")");
+                                  Distance(d) + " (segment " + std::to_string(segment + 1) + ")");
                 break;
             }
+        }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The lateral offset of each lane along the track: the designer's keys (or a default lane),
-// pulled through the objects each lane should take, and pushed around every gap the
-// lane would otherwise run into.
+// pulled through the objects each lane should take, held across the water it swims and
+// pushed around every other gap it would run into.
 #include "game/tracks/TrackDefinition.h"
 #include "game/tracks/TrackGeometry.h"
 

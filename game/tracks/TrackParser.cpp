@@ -84,11 +84,24 @@ private:
 constexpr float kMaxWidth = 40;
 constexpr float kMaxSegmentLength = 1000;
 
+// Reads the lane names of an object's "lanes" into a bit per lane.
+void LaneList(Reader& r, const Json& node, unsigned& lanes) {
+    bool ok = node.is_array();
+    for (const Json& name : node) {
+        int lane = -1;
+        for (int i = 0; i < kLaneCount; ++i)
+            if (name.is_string() && name.get<std::string>() == LaneName(Lane(i))) lane = i;
+        ok = ok && lane >= 0;
+        if (lane >= 0) lanes |= 1u << lane;
+    }
+    if (!ok) r.Error("lanes must be a list of \"player\", \"AI1\" and \"AI2\"");
+}
+
 void ParseSegment(const Json& node, int number, float width, Rails rails, TrackSegment& seg,
                   std::vector<std::string>& errors) {
     Reader r(node, "segment " + std::to_string(number), errors);
     if (!r.IsObject()) return;
-    r.OnlyKeys({"length", "turn", "radius", "width", "rails", "gap"});
+    r.OnlyKeys({"length", "turn", "radius", "width", "rails", "gap", "water"});
     seg.width = width;
     seg.rails = rails;
     r.Number("width", seg.width);
@@ -134,6 +147,25 @@ void ParseSegment(const Json& node, int number, float width, Rails rails, TrackS
         else if (seg.gapTo - seg.gapFrom >= seg.width - 0.001f)
             r.Error("gap covers the whole width: nothing can pass");
     }
+    if (r.Has("water")) {
+        seg.water = true;
+        LaneList(r, r.Get("water"), seg.swimLanes);
+        if (!seg.hasGap) r.Error("water fills a gap: give the gap too");
+        if (seg.IsCurve()) r.Error("water lies on straights only");
+    }
+}
+
+// The water of a segment, as the object that builds it: a sheet from the segment's start over
+// its length, as wide as the gap.
+TrackObject WaterObject(const TrackSegment& seg, int number, float start) {
+    TrackObject water;
+    water.kind = "water";
+    water.name = "Water" + std::to_string(number);
+    water.waterOf = number;
+    water.at = start;
+    water.offset = (seg.gapFrom + seg.gapTo) / 2;
+    water.overrides = Json{{"WaterSurface", {{"length", seg.length}, {"width", seg.gapTo - seg.gapFrom}}}}.dump();
+    return water;
 }
 
 void ParseLane(const Json& node, Lane lane, std::vector<LaneKey>& keys, std::vector<std::string>& errors) {
@@ -154,19 +186,6 @@ void ParseLane(const Json& node, Lane lane, std::vector<LaneKey>& keys, std::vec
             errors.push_back(where + ": distances must grow from key to key");
             return;
         }
-}
-
-// Reads the lane names of an object's "lanes" into a bit per lane.
-void LaneList(Reader& r, const Json& node, unsigned& lanes) {
-    bool ok = node.is_array();
-    for (const Json& name : node) {
-        int lane = -1;
-        for (int i = 0; i < kLaneCount; ++i)
-            if (name.is_string() && name.get<std::string>() == LaneName(Lane(i))) lane = i;
-        ok = ok && lane >= 0;
-        if (lane >= 0) lanes |= 1u << lane;
-    }
-    if (!ok) r.Error("lanes must be a list of \"player\", \"AI1\" and \"AI2\"");
 }
 
 void ParseObject(const Json& node, int number, float trackWidth, TrackObject& obj, std::vector<std::string>& errors) {
@@ -334,8 +353,13 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
     } else {
         const Json& segments = r.Get("segments");
         track.segments.resize(segments.size());
-        for (size_t i = 0; i < segments.size(); ++i)
-            ParseSegment(segments[i], int(i) + 1, width, rails, track.segments[i], errors);
+        float start = 0;
+        for (size_t i = 0; i < segments.size(); ++i) {
+            TrackSegment& seg = track.segments[i];
+            ParseSegment(segments[i], int(i) + 1, width, rails, seg, errors);
+            if (seg.water) track.objects.push_back(WaterObject(seg, int(i) + 1, start));
+            start += seg.length;
+        }
     }
     if (r.Has("lanes")) {
         const Json& lanes = r.Get("lanes");
@@ -366,9 +390,8 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
             for (size_t i = 0; i < track.objects.size(); ++i)
                 for (size_t j = 0; j < i; ++j)
                     if (track.objects[i].name == track.objects[j].name)
-                        errors.push_back("object " + std::to_string(track.objects[i].entry) + ": name '" +
-                                         track.objects[i].name + "' is taken by object " +
-                                         std::to_string(track.objects[j].entry));
+                        errors.push_back(track.objects[i].Label() + ": name '" + track.objects[i].name +
+                                         "' is taken by " + track.objects[j].Label());
         }
     }
     if (errors.size() != before) return false;
@@ -380,7 +403,7 @@ bool TrackParser::Parse(const Json& json, TrackDefinition& track, std::vector<st
     if (finish + 4 > length) errors.push_back("the track must run on at least 4 units past the finish line");
     for (const TrackObject& o : track.objects)
         if (o.at < 0 || o.at > length)
-            errors.push_back("object " + std::to_string(o.entry) + ": at lies outside the track (0 to " +
+            errors.push_back(o.Label() + ": at lies outside the track (0 to " +
                              std::to_string(int(length)) + ")");
     // "Object" or "Object/Child/Path": the first part names an object.
     auto named = [&](const std::string& path) {

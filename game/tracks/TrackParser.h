@@ -7,7 +7,8 @@
 //    "spawnAt": 2, "finishAt": 60,                               finish: 5 before the end if left out
 //    "segments": [{"length": 12},                                 a straight
 //                 {"turn": 90, "radius": 8, "rails": "none"},     a curve, positive turns right
-//                 {"length": 4, "width": 3.5, "gap": [-1.75, 0]}], no ground between two offsets
+//                 {"length": 4, "width": 3.5, "gap": [-1.75, 0]},  no ground between two offsets
+//                 {"length": 4, "gap": [-2, 0], "water": ["player"]}],  water in the gap, swum by these lanes
 //    "lanes": {"player": 0, "AI1": [[0, -1], [30, -0.5]], "AI2": 1.2},  lateral offsets by distance
 //    "objects": [{"kind": "portal", "name": "P1", "at": 20, "offset": -1, "yaw": 0,
 //                 "lanes": ["player"], "overrides": {"Portal": {"type": 2}}},   lanes that pass through it
@@ -25,7 +26,9 @@
 // unless given) shares the width out in equal slots, one portal per slot; its heroes are hero
 // names, "Random" (any unlocked hero, Flash or Hulk) or "Unlockable" (an unlocked hero, Flash
 // before the first unlock), and its portals are named "<name>_1", "<name>_2"... (name: "Row<n>"). Lanes left out take the middle (player) and 0.3 of the
-// width to each side (rivals); every lane is moved around gaps on its own.
+// width to each side (rivals); every lane is moved around gaps on its own, except across the
+// water it swims: it then holds the gap's middle. Water (a straight's gap only) is built as a
+// "water" object named "Water<segment>" covering the gap.
 #include "game/tracks/TrackDefinition.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -206,7 +206,7 @@ private:
         objects["children"] = Json::array();
         boosts["children"] = Json::array();
         for (const TrackObject& o : _t.objects) {
-            std::string where = "object " + std::to_string(o.entry) + " (" + o.name + ")";
+            std::string where = o.Label() + " (" + o.name + ")";
             auto kind = _kinds.find(o.kind);
             if (kind == _kinds.end()) {
                 _errors.push_back(where + ": unknown kind '" + o.kind + "'");

@@ -40,7 +40,9 @@ const char* const kController = R"({
       {"path": "Body", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1], [1, 0]]},
       {"path": "Body", "property": "localEulerAngles.y", "wave": {"base": 90, "amplitude": 10, "cycles": 1}}]}},
     {"name": "Punch", "clip": {"length": 0.3, "loop": false, "events": [{"time": 0.3, "method": "footStep"}]}},
-    {"name": "Dance"}
+    {"name": "Dance", "clip": {"length": 1, "curves": [
+      {"path": "Tail", "property": "localEulerAngles.y", "wave": {"amplitude": 10}},
+      {"path": "Fin", "optional": true, "property": "localEulerAngles.z", "wave": {"amplitude": 10}}]}}
   ],
   "transitions": [
     {"from": "Idle", "to": "Run", "conditions": {"Moving": true}},
@@ -226,6 +228,19 @@ TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Swimming' does not exist"));
     EXPECT_FALSE(animator->GetBool("Moving"));
     EXPECT_EQ(animator->currentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, AMissingPartIsReportedOnceAndAnOptionalOneNotAtAll) {
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        animator->SetTrigger("Dancing");
+        engine.Step();
+        ASSERT_EQ(animator->currentState(), "Dance");
+        animator->SetTrigger("Punching");
+        engine.Step();
+    }
+    EXPECT_EQ(log.Count("no child 'Tail'"), 1);
+    EXPECT_EQ(log.Count("'Fin'"), 0);
 }
 
 }  // namespace

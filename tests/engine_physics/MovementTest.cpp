@@ -1,6 +1,8 @@
 // Kinematic and dynamic runners driven by MovePosition and MoveRotation.
 #include "PhysicsScene.h"
 
+#include <cmath>
+
 namespace physics_test {
 namespace {
 
@@ -110,6 +112,60 @@ TEST_F(Movement, DynamicSphereRunsOnAcrossTheSeamsOfGroundBoxes) {
         EXPECT_GT(Position(runner).z, 55) << "lane " << lane;
         DestroyImmediate(runner);
     }
+}
+
+TEST_F(Movement, DynamicSphereStopsAtAWallAndRunsAlongIt) {
+    Ground();
+    Box("Wall", {0, 1, 5}, {10, 2, 0.5f});  // front face at z = 4.75
+    Entity* runner = Entity::Create("Runner");
+    runner->AddComponent<RigidBody>()->SetConstraints(FreezeRotation);
+    auto* sphere = runner->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.2f);
+    sphere->SetCenter({0, 0.2f, 0});
+    Steps(10);
+    for (int i = 0; i < 120; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0, 0, 0.06f));
+        Steps(1);
+    }
+    EXPECT_LT(Position(runner).z, 4.55f + 0.01f);
+    EXPECT_GT(Position(runner).z, 4.55f - 0.05f);
+    // Pressed against it and heading along it, the runner slides, neither through nor away.
+    for (int i = 0; i < 50; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0.04f, 0, 0.02f));
+        Steps(1);
+    }
+    EXPECT_NEAR(Position(runner).x, 2.0f, 0.05f);
+    EXPECT_LT(Position(runner).z, 4.55f + 0.01f);
+    EXPECT_GT(Position(runner).z, 4.55f - 0.05f);
+}
+
+TEST_F(Movement, SphereRunnerMeetsATurnedBoxAsSoonAsItTouchesIt) {
+    // A unit box turned 45 degrees: its bounds reach over the runner's lane long before its
+    // corner does, so for a while the two are paired but apart.
+    Ground();
+    Entity* gate = Box("Gate", {0.8f, 0.5f, 6}, {1, 1, 1}, Motion::Static, true);
+    gate->transform().SetRotation(math::AngleAxis(45.0f, math::Up()));
+    Entity* runner = Entity::Create("Runner");
+    runner->AddComponent<RigidBody>()->SetConstraints(FreezeRotation);
+    auto* sphere = runner->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.2f);
+    sphere->SetCenter({0, 0.2f, 0});
+    auto* log = runner->AddComponent<ContactLog>();
+    Steps(10);
+    // Bullet rounds the box by its margin (0.04): the sphere's centre, running at x = 0, touches
+    // it once it comes within 0.2 + 0.04 of the corner edge of the box shrunk by the margin.
+    const float edgeX = 0.8f - 0.46f * std::sqrt(2.0f);
+    int touchingFrom = -1, enteredAt = -1;
+    for (int i = 0; i < 400 && enteredAt < 0; ++i) {
+        Body(runner).MovePosition(Body(runner).position() + Vec3(0, 0, 0.02f));
+        Steps(1);
+        Vec3 centre = Position(runner) + Vec3(0, 0.2f, 0);
+        if (touchingFrom < 0 && std::hypot(edgeX - centre.x, 6 - centre.z) < 0.24f) touchingFrom = i;
+        if (!log->enters.empty()) enteredAt = i;
+    }
+    ASSERT_GE(touchingFrom, 0);
+    EXPECT_GE(enteredAt, touchingFrom - 1);
+    EXPECT_LE(enteredAt, touchingFrom + 1);
 }
 
 } // namespace

@@ -56,6 +56,59 @@ TEST_F(PreferenceStoreTest, HasKeyDeleteKeyDeleteAll) {
     EXPECT_FALSE(store->HasKey("b"));
 }
 
+namespace {
+int g_commits = 0;
+}
+
+TEST_F(PreferenceStoreTest, CommitListenerHearsEveryWriteAndNoRead) {
+    auto store = PreferenceStore::Open(folder);
+    g_commits = 0;
+    PreferenceStore::SetCommitListener([] { ++g_commits; });
+    store->SetInt("i", 1);
+    store->SetFloat("f", 2);
+    store->SetString("s", "three");
+    EXPECT_EQ(g_commits, 3);
+    store->GetInt("i");
+    store->GetString("s");
+    store->HasKey("f");
+    EXPECT_EQ(g_commits, 3) << "reads commit nothing";
+    store->DeleteKey("i");
+    store->DeleteAll();
+    EXPECT_EQ(g_commits, 5);
+    PreferenceStore::SetCommitListener(nullptr);
+    store->SetInt("i", 2);
+    EXPECT_EQ(g_commits, 5);
+}
+
+// Reads are kept in memory after the first: a key read before a write, a delete or a
+// clear reads what the file holds afterwards.
+TEST_F(PreferenceStoreTest, ReadsFollowTheWritesAfterThem) {
+    auto store = PreferenceStore::Open(folder);
+    EXPECT_EQ(store->GetInt("k", 5), 5);
+    EXPECT_FALSE(store->HasKey("k"));
+    store->SetInt("k", 1);
+    EXPECT_EQ(store->GetInt("k", 5), 1);
+    EXPECT_TRUE(store->HasKey("k"));
+    store->SetFloat("k", 0.5f);
+    EXPECT_EQ(store->GetInt("k", 5), 5);
+    EXPECT_EQ(store->GetFloat("k", 0), 0.5f);
+    store->DeleteKey("k");
+    EXPECT_EQ(store->GetFloat("k", 2), 2);
+    EXPECT_FALSE(store->HasKey("k"));
+    store->SetString("k", "text");
+    EXPECT_EQ(store->GetString("k", ""), "text");
+    store->DeleteAll();
+    EXPECT_EQ(store->GetString("k", "none"), "none");
+    EXPECT_FALSE(store->HasKey("k"));
+    // What the file holds, as another store opened on it reads it.
+    store->SetInt("kept", 7);
+    store->DeleteKey("k");
+    store.reset();
+    store = PreferenceStore::Open(folder);
+    EXPECT_EQ(store->GetInt("kept", 0), 7);
+    EXPECT_FALSE(store->HasKey("k"));
+}
+
 TEST_F(PreferenceStoreTest, ValuesSurviveClosingAndReopening) {
     {
         auto store = PreferenceStore::Open(folder);

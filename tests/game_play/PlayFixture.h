@@ -70,6 +70,14 @@ protected:
         return game().state();
     }
 
+    // From Home into the run with `home` tapping the buttons and watching the ads; true once playing.
+    bool StartRun(Autopilot& home, double seconds = 40) {
+        pilot = &home;
+        const bool playing = RunUntilState(States::Playing, seconds);
+        pilot = nullptr;
+        return playing;
+    }
+
     // Taps a button where it is drawn, once it is there to be tapped.
     void TapWhenShown(const wisp::Button* button, double seconds = 10) {
         ASSERT_TRUE(button);

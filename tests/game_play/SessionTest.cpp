@@ -1,9 +1,26 @@
-// Whole runs played through the screens: a first launch through the tutorial to level 2, and a
-// player who never steers losing and retrying.
+// Whole runs played through the screens: a first launch through the tutorial to level 2, a
+// player who never steers losing and retrying, and an autopilot taking the bonus offer.
 #include "PlayFixture.h"
 
 namespace {
-class SessionTest : public PlayFixture {};
+class SessionTest : public PlayFixture {
+protected:
+    // Level 2's offer, with a rewarded ad that grants its reward after `rewardAfter` seconds,
+    // met by an autopilot taking offers; `granted`: whether the run starts with the bonus.
+    void PlayOffer(double rewardAfter, bool granted) {
+        adSettings = QuickAds();
+        adSettings->rewarded.rewardAfterSeconds = rewardAfter;
+        Start();
+        BuildLevel(2);
+        ASSERT_TRUE(game().menuHome->bonuses->entity().activeInHierarchy());
+        Autopilot home(Autopilot::Mode::Idle);
+        home.takeBonusOffers = true;
+        ASSERT_TRUE(StartRun(home, 90));
+        EXPECT_EQ(TraceLines(R"("event":"ad_displayed","kind":"rewarded")").size(), 1u);
+        EXPECT_EQ(TraceLines(R"("event":"bonus_taken")").size(), granted ? 1u : 0u);
+        EXPECT_EQ(TraceLines(R"("event":"bonus","runner":"Ghost")").size(), granted ? 1u : 0u);
+    }
+};
 }  // namespace
 
 TEST_F(SessionTest, FreshInstallPlaysTheTutorialToLevelTwo) {
@@ -67,4 +84,14 @@ TEST_F(SessionTest, AnalyticsPostsReachTheTrace) {
     engine->SetApplicationPaused(true);
     Frame();
     EXPECT_EQ(TraceLines("\"event\":\"analytics_post\",\"document\":\"session\"").size(), 1u) << trace.str();
+}
+
+// The autopilot taking offers watches a bonus's ad to its reward and plays with the bonus; an
+// ad that never grants it is given up on after a minute, and the offer declined.
+TEST_F(SessionTest, AnAutopilotTakingOffersPlaysWithTheBonusItsAdGrants) {
+    PlayOffer(2, true);
+}
+
+TEST_F(SessionTest, AnAutopilotTakingOffersDeclinesWhenTheAdGrantsNothing) {
+    PlayOffer(3600, false);
 }

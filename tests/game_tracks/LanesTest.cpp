@@ -44,6 +44,28 @@ TEST(TrackLanesTest, EachLaneTakesThePortalChosenForItInARow) {
     EXPECT_NEAR(t.lanes->Offset(Lane::AI1, 30), -0.3f * 4.5f, 1e-4);
 }
 
+TEST(TrackLanesTest, ASwimmingLaneCrossesTheMiddleOfItsWaterAndTheOthersGoAround) {
+    ParsedTrack t(R"({"width": 4, "segments": [{"length": 20}, {"length": 4, "gap": [-2, -0.2], "water": ["player"]},
+        {"length": 20}]})");
+    ASSERT_TRUE(t.ok) << t.errors[0];
+    EXPECT_TRUE(t.lanes->errors().empty()) << t.lanes->errors()[0];
+    // The water is built over the gap, from the segment's start over its length.
+    ASSERT_EQ(t.track.objects.size(), 1u);
+    const TrackObject& water = t.track.objects[0];
+    EXPECT_EQ(water.kind, "water");
+    EXPECT_EQ(water.name, "Water2");
+    EXPECT_EQ(water.at, 20);
+    EXPECT_NEAR(water.offset, -1.1f, 1e-4);
+    const nlohmann::json surface = nlohmann::json::parse(water.overrides).at("WaterSurface");
+    EXPECT_NEAR(surface.at("length").get<float>(), 4, 1e-4);
+    EXPECT_NEAR(surface.at("width").get<float>(), 1.8f, 1e-4);
+    for (float d = 20; d <= 24; d += 0.5f) {
+        EXPECT_NEAR(t.lanes->Offset(Lane::Player, d), -1.1f, 1e-4) << "distance " << d;
+        EXPECT_TRUE(t.geometry->HasGround(d, t.lanes->Offset(Lane::AI1, d), TrackLanes::kMargin - 0.01f));
+    }
+    EXPECT_EQ(t.lanes->Offset(Lane::Player, 35), 0);
+}
+
 TEST(TrackLanesTest, LanesThatLeaveTheGroundAreReported) {
     struct Case {
         const char* json;

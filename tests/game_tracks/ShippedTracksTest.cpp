@@ -11,7 +11,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/animation/CharacterAnimator.h"
+#include "game/bonuses/ManaBar.h"
 #include "game/characters/Character.h"
+#include "game/hazards/WaterSurface.h"
+#include "game/props/AnimatorManager.h"
+#include "game/props/DestructableWall.h"
+#include "game/props/Explosion.h"
+#include "game/props/ProjectilesThrower.h"
+#include "game/props/Rotate.h"
+#include "game/props/Rotating.h"
 #include "game/run/End.h"
 #include "game/run/Map.h"
 #include "game/run/RacingLine.h"
@@ -19,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 using namespace wisp;
@@ -46,7 +55,7 @@ protected:
     static constexpr float kAside = 2000;
 };
 
-TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
+TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundOrWaterAlongItsRacingLine) {
     EXPECT_EQ(Resources::LoadAll<Template>("Tracks").size(), AllTracks().size());
     for (const std::string& path : AllTracks()) {
         SCOPED_TRACE(path);
@@ -62,7 +71,7 @@ TEST_F(BuiltTracksTest, EveryTrackExpandsChecksAndHasGroundAlongItsRacingLine) {
         ASSERT_TRUE(line && line->Count() > 10);
         for (size_t i = 0; i < line->Count(); ++i)
             ASSERT_TRUE(
-                Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f, Layers::Mask({"Ground"})))
+                Physics::Raycast(line->WorldPoint(i) + Vec3(0, 0.05f, 0), -math::Up(), 0.2f, Layers::Mask({"Ground", "Swim"})))
                 << "point " << i;
         // The line ends past the finish.
         Transform& finish = e->GetComponent<Map>()->end()->transform();
@@ -89,6 +98,23 @@ TEST(ShippedTracksTest, TheTutorialIsAloneAndRegularTracksGrowHarder) {
         EXPECT_GE(length, previousLength - 8) << "a level much shorter than the one before";
         previousLength = length;
     }
+}
+
+TEST(ShippedTracksTest, TheRegularTracksTogetherShowWaterAndEveryProp) {
+    std::map<std::string, size_t> found;
+    for (int i = 1; i <= 12; ++i) {
+        const Entity& root = Resources::Load<Template>(LevelName(i))->root();
+        found["water"] += root.GetComponentsInChildren<WaterSurface>(true).size();
+        found["spinning bar"] += root.GetComponentsInChildren<Rotate>(true).size();
+        found["hammer"] += root.GetComponentsInChildren<Rotating>(true).size();
+        found["ball thrower"] += root.GetComponentsInChildren<ProjectilesThrower>(true).size();
+        found["passenger cart"] += root.GetComponentsInChildren<AnimatorManager>(true).size();
+        found["fractured wall"] += root.GetComponentsInChildren<DestructableWall>(true).size();
+        found["explosion charge"] += root.GetComponentsInChildren<Explosion>(true).size();
+        found["mana bar"] += root.GetComponentsInChildren<ManaBar>(true).size();
+    }
+    for (const auto& [prop, count] : found) EXPECT_GT(count, 0u) << "no " << prop << " on a regular track";
+    EXPECT_GE(found["water"], 3u);
 }
 
 TEST(ShippedTracksTest, SpecialTracksCarryTheirKindAndTheSaveMapItsAttack) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "game/characters/Player.h"
+#include "game/powers/Electro.h"
 
 using namespace wisp;
 
@@ -22,6 +23,8 @@ TEST_P(WallPassiveTest, NothingHappensAndTheWallHolds) {
     Start();
     Play();
     GiveHero(runner(), GetParam().hero, GetParam().upgrade);
+    // Electro's lightning breaks walls from afar; only the trigger's rule is looked at here.
+    if (auto* lightning = runner().hero->GetComponent<Electro>()) lightning->SetEnabled(false);
     Wall& wall = WallAhead(runner());
     ASSERT_TRUE(RunUntilInTrigger(runner(), wall));
     engine->Advance(2.0);
