@@ -54,7 +54,7 @@ TEST_F(DebrisTest, ThrownPiecesMeetTheTrackAndStandingBricksButNotOneAnotherNorA
     const int debris = Layers::NameToLayer("Debris");
     ASSERT_GE(debris, 0);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(debris, debris));
-    for (const char* layer : {"Default", "Ghost", "Hulk"})
+    for (const char* layer : {"Default", "Ghost", "Hulk", "Swim"})
         EXPECT_TRUE(Physics::GetIgnoreLayerCollision(debris, Layers::NameToLayer(layer))) << layer;
     for (const char* layer : {"Ground", "Ignore Raycast"})
         EXPECT_FALSE(Physics::GetIgnoreLayerCollision(debris, Layers::NameToLayer(layer))) << layer;
