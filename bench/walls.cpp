@@ -1,9 +1,12 @@
 // A brick wall bursting in the game scene during a run: the frame in which its 60 bricks are set
-// free and thrown, and the frames after it while they fly and land. Target: 2 ms each.
+// free and thrown, and the frames after it while they fly and land. Target: 2 ms each. Also
+// reported: how many bricks the physics still simulates at the end (thrown pieces leave it once
+// they drop off the track or come to rest).
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
 #include "game/hazards/Wall.h"
@@ -67,7 +70,7 @@ private:
 static void BM_WallExplosion(benchmark::State& state) {
     WallProgram program;
     double burst = 0, worstBurst = 0, worstAfter = 0, after = 0;
-    long frames = 0;
+    long frames = 0, simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Wall& wall = program.StandWall();
@@ -87,6 +90,10 @@ static void BM_WallExplosion(benchmark::State& state) {
             ++frames;
         }
         state.PauseTiming();
+        for (const Ref<Entity>& brick : wall.briks) {
+            const RigidBody* body = brick->GetComponent<RigidBody>();
+            simulated += body->enabled() && !body->isKinematic();
+        }
         Destroy(&wall.entity());
         program.Frame();
         state.ResumeTiming();
@@ -95,6 +102,7 @@ static void BM_WallExplosion(benchmark::State& state) {
     state.counters["burst_frame_worst_ms"] = worstBurst;
     state.counters["following_frame_ms"] = after / double(frames);
     state.counters["following_frame_worst_ms"] = worstAfter;
+    state.counters["bricks_simulated_after"] = double(simulated) / double(state.iterations());
     if (program.game().state() != States::Playing) state.SkipWithError("the run ended during the benchmark");
 }
 BENCHMARK(BM_WallExplosion)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/hazards/Debris.h"
 #include "game/powers/Hulk.h"
 #include "game/run/Cam.h"
 #include "game/run/Game.h"
@@ -86,6 +87,7 @@ void Saw::Explode(Collider& breaker) {
         power = Random::Range(2.0f, 4.0f);
         body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Impulse);
         body->AddForce(math::Forward(), ForceMode::VelocityChange);
+        if (Debris* debris = fragment->GetComponent<Debris>()) debris->Release(centre.y);
     }
     const bool players = IsPlayers(breaker);
     if (KSMANAGER) {

@@ -10,6 +10,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/hazards/Debris.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuSpecialMapRecord.h"
 #include "game/powers/Missile.h"
@@ -107,6 +108,7 @@ void Wall::Explode(const Character* breaker) {
         body->SetKinematic(false);
         body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Force);
         body->SetVelocity(body->velocity() + brick->transform().right() * kBrickKick);
+        if (Debris* debris = brick->GetComponent<Debris>()) debris->Release(centre.y);
     }
     const bool counted = IsDestroyLevel();
     if (counted) GAME->menuGame->menuSpecialMapRecord->AddDestroyedWallCount();

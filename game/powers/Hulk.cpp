@@ -10,6 +10,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Hero.h"
 #include "game/characters/Player.h"
+#include "game/hazards/Debris.h"
 #include "game/hazards/Wall.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuSpecialMapRecord.h"
@@ -65,8 +66,11 @@ void Hulk::Blast() {
     for (const Ref<Collider>& collider : Physics::OverlapSphere(centre, radius)) {
         if (!collider) continue;
         RigidBody* body = collider->GetComponent<RigidBody>();
-        if (body && collider->entity().CompareTag("Wall"))
+        if (body && collider->entity().CompareTag("Wall")) {
             body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Impulse);
+            // A stone knocked loose is debris from now on.
+            if (Debris* debris = body->GetComponent<Debris>()) debris->Release();
+        }
     }
     if (Wall::IsDestroyLevel()) GAME->menuGame->menuSpecialMapRecord->AddDestroyedWallCount();
 }

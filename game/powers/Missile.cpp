@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/characters/Character.h"
+#include "game/hazards/Debris.h"
 #include "game/hazards/Wall.h"
 #include "game/run/Game.h"
 #include "game/run/Trace.h"
@@ -70,8 +71,11 @@ void Missile::Explode() {
         if (!collider) continue;
         if (Wall* wall = collider->GetComponentInParent<Wall>()) wall->DisactivateWallColliders();
         RigidBody* body = collider->GetComponent<RigidBody>();
-        if (body && body->entity().CompareTag("Wall"))
+        if (body && body->entity().CompareTag("Wall")) {
             body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Impulse);
+            // A brick knocked loose is debris from now on.
+            if (Debris* debris = body->GetComponent<Debris>()) debris->Release();
+        }
     }
     if (explosionFX) Instantiate(*explosionFX, nullptr, centre, Quat(1, 0, 0, 0));
     Trace::Event("missile", {{"what", "explode"},
