@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/hazards/Debris.h"
 #include "game/run/Trace.h"
 
 using namespace wisp;
@@ -23,6 +24,7 @@ void Explosion::Explode() {
         RigidBody* body = collider ? collider->GetComponent<RigidBody>() : nullptr;
         if (!body || !body->CompareTag("Wall")) continue;
         body->AddExplosionForce(power, centre, radius, upforce, ForceMode::Impulse);
+        if (Debris* debris = body->GetComponent<Debris>()) debris->Release();
         ++pushed;
     }
     Trace::Event("propTrigger", {{"prop", "Explosion"}, {"name", entity().name()}, {"bodies", pushed}});
