@@ -113,17 +113,35 @@ void Animator::TakeTransition() {
 
 void Animator::ApplyCurves(float clipTime) {
     const AnimationClip& clip = _bound->states[size_t(_state)].clip;
-    for (const Binding& b : _bindings) {
+    const auto evaluate = [&](const Binding& b, int property, Vec3& values) {
+        for (int axis = 0; axis < 3; ++axis)
+            if (int c = b.curve[property + axis]; c >= 0) values[axis] = clip.curves[size_t(c)].Evaluate(clipTime, clip.length);
+    };
+    const auto any = [](const Binding& b, int property) {
+        return b.curve[property] >= 0 || b.curve[property + 1] >= 0 || b.curve[property + 2] >= 0;
+    };
+    for (Binding& b : _bindings) {
         Transform* t = b.target.Get();
         if (!t) continue;
-        Vec3 values[3] = {t->localPosition(), Vec3(0), t->localScale()};
-        const bool rotates = b.curve[3] >= 0 || b.curve[4] >= 0 || b.curve[5] >= 0;
-        if (rotates) values[1] = t->localEulerAngles();
-        for (int p = 0; p < 9; ++p)
-            if (b.curve[p] >= 0) values[p / 3][p % 3] = clip.curves[size_t(b.curve[p])].Evaluate(clipTime, clip.length);
-        t->SetLocalPosition(values[0]);
-        if (rotates) t->SetLocalEulerAngles(values[1]);
-        t->SetLocalScale(values[2]);
+        // Only the properties with curves are written: each write marks the chain changed.
+        if (any(b, 0)) {
+            Vec3 position = t->localPosition();
+            evaluate(b, 0, position);
+            t->SetLocalPosition(position);
+        }
+        if (any(b, 3)) {
+            Vec3 euler = b.written && b.writtenVersion == t->version() ? b.euler : t->localEulerAngles();
+            evaluate(b, 3, euler);
+            t->SetLocalEulerAngles(euler);
+            b.euler = euler;
+        }
+        if (any(b, 6)) {
+            Vec3 scale = t->localScale();
+            evaluate(b, 6, scale);
+            t->SetLocalScale(scale);
+        }
+        b.writtenVersion = t->version();
+        b.written = true;
     }
 }
 

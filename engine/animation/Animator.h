@@ -44,6 +44,12 @@ private:
     struct Binding {
         Ref<Transform> target;
         int curve[9];  // curve index per property, -1 for none
+        // The Euler angles last written and the transform's version right after: while nothing
+        // else turned it, the axes without a curve keep these values instead of being read
+        // back from the rotation, which costs a round trip and drifts by rounding every frame.
+        Vec3 euler{0};
+        uint32_t writtenVersion = 0;
+        bool written = false;
     };
 
     // Catches up with a changed controller.

@@ -7,7 +7,8 @@
 
 namespace wisp {
 namespace {
-uint64_t g_changeClock = 0;
+// Starts at 1: stamp 1 stands for "never changed" in the world caches.
+uint64_t g_changeClock = 1;
 } // namespace
 
 uint64_t Transform::LastChangeStamp() { return g_changeClock; }
@@ -23,18 +24,30 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    // The cached matrix holds while nothing on the way to the root changed since it was made:
-    // change stamps only rise, so the newest one along the chain tells.
-    uint64_t newest = _changeStamp;
+uint64_t Transform::ChainStamp() const {
+    // Change stamps only rise, so a cached world value holds while this stays what it saw.
+    // A chain never changed reads 1, which no change is ever given.
+    uint64_t newest = std::max<uint64_t>(_changeStamp, 1);
     for (Transform* t = parent(); t; t = t->parent()) newest = std::max(newest, t->_changeStamp);
-    if (_worldCached && newest == _worldStamp) return _world;
+    return newest;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    const uint64_t newest = ChainStamp();
+    if (newest == _worldStamp) return _world;
     Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
     Transform* p = parent();
     _world = p ? p->localToWorldMatrix() * local : local;
     _worldStamp = newest;
-    _worldCached = true;
     return _world;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+    const uint64_t newest = ChainStamp();
+    if (newest == _worldInverseStamp) return _worldInverse;
+    _worldInverse = glm::inverse(localToWorldMatrix());
+    _worldInverseStamp = newest;
+    return _worldInverse;
 }
 
 Vec3 Transform::position() const {
@@ -49,7 +62,12 @@ void Transform::SetPosition(const Vec3& world) {
 
 Quat Transform::rotation() const {
     Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * _localRotation) : _localRotation;
+    if (!p) return _localRotation;
+    const uint64_t newest = ChainStamp();
+    if (newest == _worldRotationStamp) return _worldRotation;
+    _worldRotation = glm::normalize(p->rotation() * _localRotation);
+    _worldRotationStamp = newest;
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {

@@ -38,7 +38,7 @@ public:
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
 
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -66,16 +66,22 @@ private:
         ++_version;
         MarkChanged();
     }
+    // The newest change stamp from this transform up to the root.
+    uint64_t ChainStamp() const;
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
     uint32_t _version = 0;
     uint64_t _changeStamp = 0;
     uint64_t _subtreeChangeStamp = 0;
-    // localToWorldMatrix as last computed, and the newest change stamp on the chain it saw.
+    // World values as last computed, each with the newest change stamp on the chain it saw
+    // (0: not computed yet; real stamps start at 1).
     mutable Mat4 _world{1};
     mutable uint64_t _worldStamp = 0;
-    mutable bool _worldCached = false;
+    mutable Mat4 _worldInverse{1};
+    mutable uint64_t _worldInverseStamp = 0;
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable uint64_t _worldRotationStamp = 0;
 };
 
 } // namespace wisp

@@ -75,8 +75,19 @@ void ParticleEffect::Spawn() {
         position = transform().TransformPoint(position);
         velocity = transform().TransformDirection(velocity);
     }
-    _particles.push_back({position, velocity, startColor, startColor * colorOverLifetime.Evaluate(0), startSize, 0,
-                          std::max(startLifetime, 0.0f)});
+    _particles.push_back({position, velocity, startColor, startColor, startSize, 0, std::max(startLifetime, 0.0f)});
+    _colorsStale = true;
+}
+
+const std::vector<ParticleEffect::Particle>& ParticleEffect::particles() const {
+    if (_colorsStale)
+        for (Particle& p : _particles) {
+            // A particle not yet stepped is at the gradient's start, even one that lives 0 s.
+            const float t = p.age <= 0 ? 0 : p.lifetime > 0 ? p.age / p.lifetime : 1;
+            p.color = p.startColor * colorOverLifetime.Evaluate(t);
+        }
+    _colorsStale = false;
+    return _particles;
 }
 
 void ParticleEffect::Simulate(float dt) {
@@ -87,8 +98,8 @@ void ParticleEffect::Simulate(float dt) {
         p.age += dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-        p.color = p.startColor * colorOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1);
     }
+    _colorsStale = !_particles.empty();
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     float remaining = dt;

@@ -30,7 +30,7 @@ public:
         Vec3 position;  // in the simulation space
         Vec3 velocity;
         Color startColor;
-        Color color;  // current
+        Color color;  // at its age, as of the last read of particles()
         float size;
         float age;
         float lifetime;
@@ -72,7 +72,8 @@ public:
     // Seconds into the current cycle.
     float time() const { return _time; }
     int particleCount() const { return int(_particles.size()); }
-    const std::vector<Particle>& particles() const { return _particles; }
+    // Colours are brought up to date here: only what draws the particles needs them.
+    const std::vector<Particle>& particles() const;
 
     void Start() override;
     void OnEnable() override;
@@ -86,7 +87,9 @@ private:
     float Uniform();
     void Spawn();
 
-    std::vector<Particle> _particles;
+    // Particles' colours are stale after a step until particles() is read.
+    mutable std::vector<Particle> _particles;
+    mutable bool _colorsStale = false;
     std::mt19937 _rng;
     bool _seeded = false;
     bool _playing = false;
