@@ -39,7 +39,7 @@ struct WebPlayer {
     bool ended = false;
 };
 
-WebPlayer& Player() {
+WebPlayer& ThePlayer() {
     static WebPlayer player;
     return player;
 }
@@ -56,7 +56,7 @@ void Fail(const std::string& why) {
 }
 
 void Frame() {
-    WebPlayer& p = Player();
+    WebPlayer& p = ThePlayer();
     if (p.ended) return;
     if (p.pump->hidden()) {  // browsers stop the frames of hidden pages; a late one draws nothing
         p.stats.Pause();
@@ -79,7 +79,7 @@ void Frame() {
 
 // Runs once the saved data is loaded: everything that reads preferences comes after it.
 void Start() {
-    WebPlayer& p = Player();
+    WebPlayer& p = ThePlayer();
     std::string error;
     p.canvas = Canvas::Create("#canvas", error);
     if (!p.canvas) return Fail(error);
@@ -102,7 +102,7 @@ void Start() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    WebPlayer& p = Player();
+    WebPlayer& p = ThePlayer();
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), p.options, error)) {
         Fail(error);
