@@ -2,6 +2,7 @@
 // offer, in-run, special record panel, win, special level offer and lose, at a window size of
 // choice. Drives the real scene on a virtual clock through the game's state machine.
 //   game_screenshots <folder> [width height]
+#include "GameWindowScene.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/desktop/DesktopRenderSystem.h"
@@ -68,17 +69,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Engine engine;
-        InstallDesktopPlatform(ApplicationOptions{});
-        std::filesystem::create_directories(data);
-        Preferences::Open(data);
-        auto renderer = DesktopRenderSystem::Create(*window, error);
-        if (!renderer) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-        engine.AddSystem(std::move(renderer));
-        KSBootstrapper::ExecuteKSManager();
-        if (!SceneManager::LoadScene("Scenes/Game")) return 1;
+        if (!OpenGameScene(engine, *window, data)) return 1;
         Shooter shoot{*window, engine, argv[1]};
         Game& game = *KSBehaviour::GAME;
         DataManager& progress = *KSBehaviour::DATAMANAGER;

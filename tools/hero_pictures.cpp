@@ -3,6 +3,7 @@
 // scene's catalogue), hides the runners and the menus and frames the pair on the home track.
 //   hero_pictures <folder>   writes <folder>/heroes/<Name>.png and <folder>/heroes.png
 #include "engine/content/Resources.h"
+#include "GameWindowScene.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -123,17 +124,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Engine engine;
-        InstallDesktopPlatform(ApplicationOptions{});
-        std::filesystem::create_directories(data);
-        Preferences::Open(data);
-        auto renderer = DesktopRenderSystem::Create(*window, error);
-        if (!renderer) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-        engine.AddSystem(std::move(renderer));
-        KSBootstrapper::ExecuteKSManager();
-        if (!SceneManager::LoadScene("Scenes/Game")) return 1;
+        if (!OpenGameScene(engine, *window, data)) return 1;
         auto run = [&](int frames) {
             for (int i = 0; i < frames; ++i) {
                 engine.Step(1.0 / 60.0);
