@@ -102,6 +102,10 @@ public:
     // Hooks for entities and components (not for game code).
     void OnEntityCreated(Entity* entity);
     void OnHierarchyChanged() { _updateListDirty = true; }
+    // Counts entities moved to another parent, so caches of who lies below whom know when to
+    // start again.
+    void OnReparented() { ++_reparentings; }
+    uint64_t reparentings() const { return _reparentings; }
     void OnComponentAttached(Component* component);
     void OnBecameActive(Component* component);
     void OnBecameInactive(Component* component);
@@ -155,6 +159,7 @@ private:
     std::vector<Handle> _updateList;
     std::vector<Handle> _lateUpdateList;
     bool _updateListDirty = true;
+    uint64_t _reparentings = 0;
     std::vector<Handle> _startQueue;
     std::vector<Handle> _startBatch;
     std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;

@@ -103,6 +103,7 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     c._world = this;
     ++_physicalEntities[&c.entity()];
+    MarkPhysicsBelow(c.entity());
     c._index = int(_colliders.size());
     _colliders.push_back(&c);
     MarkDirty(c);
@@ -143,6 +144,7 @@ void PhysicsWorld::Register(RigidBody& b) {
     if (b._world) return;
     b._world = this;
     ++_physicalEntities[&b.entity()];
+    MarkPhysicsBelow(b.entity());
     b._index = int(_bodies.size());
     _bodies.push_back(&b);
     MarkDirty(b);
@@ -189,6 +191,11 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b._index = -1;
     b._world = nullptr;
     Forget(b.entity());
+}
+
+void PhysicsWorld::MarkPhysicsBelow(const Entity& e) {
+    // Ancestors of an entity already marked are marked too.
+    for (const Entity* p = &e; p && _physicsBelow.insert(p).second;) p = p->parent();
 }
 
 void PhysicsWorld::Forget(const Entity& e) {
@@ -417,6 +424,12 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncTransforms() {
     // Only subtrees whose transforms changed since the last sync are visited.
+    if (_engine && (_engine->reparentings() != _physicsBelowAt ||
+                    _physicsBelow.size() > 4 * _physicalEntities.size() + 64)) {
+        _physicsBelowAt = _engine->reparentings();
+        _physicsBelow.clear();
+        for (const auto& [entity, count] : _physicalEntities) MarkPhysicsBelow(*entity);
+    }
     if (_engine && Transform::LastChangeStamp() != _syncedStamp)
         for (size_t i = 0; i < _engine->roots().size(); ++i) SyncChanged(*_engine->roots()[i], false);
     _syncedStamp = Transform::LastChangeStamp();
@@ -425,7 +438,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
     const Transform& t = e.transform();
     moved = moved || t.changeStamp() > _syncedStamp;
-    if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy()) return;
+    if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy() || !_physicsBelow.count(&e))
+        return;
     if (moved && _physicalEntities.count(&e))
         for (const auto& component : e.components()) {
             if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
@@ -564,6 +578,10 @@ void PhysicsWorld::ApplyRequests(float dt) {
                 rb.activate(true);
             }
         }
+        const bool pushed = b->_velocitySet || b->_angularVelocitySet || b->_force != Vec3(0) ||
+                            b->_acceleration != Vec3(0) || b->_impulse != Vec3(0) || b->_velocityChange != Vec3(0);
+        if (b->_sleepRequested && !pushed && !b->_hasMovePosition && !b->_hasMoveRotation) PutToSleep(*b);
+        b->_sleepRequested = false;
         b->_velocitySet = b->_angularVelocitySet = false;
         b->_force = b->_acceleration = b->_impulse = b->_velocityChange = Vec3(0);
 
@@ -611,6 +629,18 @@ void PhysicsWorld::WriteBack(float dt) {
         b._awake = false;
         _awakeKinematic[i] = _awakeKinematic.back();
         _awakeKinematic.pop_back();
+    }
+}
+
+void PhysicsWorld::PutToSleep(RigidBody& b) {
+    btRigidBody& rb = *b._rb;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
+    b._velocity = b._angularVelocity = Vec3(0);
+    if (b._awake) {
+        Erase(_awakeKinematic, &b);
+        b._awake = false;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class btBroadphaseInterface;
@@ -117,6 +118,8 @@ private:
     // Wakes a body and restarts its rest; awake kinematic bodies are written back until they
     // sleep again.
     void Wake(RigidBody& b);
+    // At rest and asleep until touched, pushed or moved (RigidBody::Sleep).
+    void PutToSleep(RigidBody& b);
     void PlaceTriggers(RigidBody& b, const btTransform& pose);
     void MoveStatic(Collider& c);
     // Wakes every body whose bounds meet the object's, kinematic ones included.
@@ -125,6 +128,7 @@ private:
     // along what it meets.
     Vec3 SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta);
     void Forget(const Entity& e);
+    void MarkPhysicsBelow(const Entity& e);
     bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
     // Where the shape of a collider is in the Bullet world.
@@ -155,6 +159,11 @@ private:
     // Entities holding registered bodies or colliders, with how many: the only ones whose
     // moves the world mirrors, so the rest are passed over without looking at their components.
     std::unordered_map<const Entity*, int> _physicalEntities;
+    // The physical entities and all their ancestors: the sync walk leaves other subtrees out.
+    // May also hold entities that are gone or no longer have physics below; rebuilt whenever
+    // anything changes parent.
+    std::unordered_set<const Entity*> _physicsBelow;
+    uint64_t _physicsBelowAt = 0;  // the engine's reparenting count it was built at
     Engine* _engine = nullptr;          // whose scene the world mirrors
     uint64_t _syncedStamp = 0;          // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;
