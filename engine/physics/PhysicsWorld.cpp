@@ -102,7 +102,7 @@ void PhysicsWorld::ApplySettings(const nlohmann::json& settings, const std::stri
 void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     c._world = this;
-    ++_physicalEntities[&c.entity()];
+    _physicalEntities[&c.entity()].colliders.push_back(&c);
     MarkPhysicsBelow(c.entity());
     c._index = int(_colliders.size());
     _colliders.push_back(&c);
@@ -137,13 +137,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     c._shape.reset();
     c._retiredInStep = _stepCount;
     c._world = nullptr;
-    Forget(c.entity());
+    Forget(c);
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
     if (b._world) return;
     b._world = this;
-    ++_physicalEntities[&b.entity()];
+    if (PhysicalEntity& entry = _physicalEntities[&b.entity()]; !entry.body) entry.body = &b;
     MarkPhysicsBelow(b.entity());
     b._index = int(_bodies.size());
     _bodies.push_back(&b);
@@ -190,7 +190,7 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     _bodies.pop_back();
     b._index = -1;
     b._world = nullptr;
-    Forget(b.entity());
+    Forget(b);
 }
 
 void PhysicsWorld::MarkPhysicsBelow(const Entity& e) {
@@ -198,9 +198,30 @@ void PhysicsWorld::MarkPhysicsBelow(const Entity& e) {
     for (const Entity* p = &e; p && _physicsBelow.insert(p).second;) p = p->parent();
 }
 
-void PhysicsWorld::Forget(const Entity& e) {
-    auto it = _physicalEntities.find(&e);
-    if (it != _physicalEntities.end() && --it->second <= 0) _physicalEntities.erase(it);
+void PhysicsWorld::Forget(const Collider& c) {
+    auto it = _physicalEntities.find(&c.entity());
+    if (it == _physicalEntities.end()) return;
+    Erase(it->second.colliders, &c);
+    if (!it->second.body && it->second.colliders.empty()) _physicalEntities.erase(it);
+}
+
+void PhysicsWorld::Forget(const RigidBody& b) {
+    auto it = _physicalEntities.find(&b.entity());
+    if (it == _physicalEntities.end() || it->second.body != &b) return;
+    // Another registered body on the same entity, if any, takes its place.
+    it->second.body = nullptr;
+    for (const auto& component : b.entity().components())
+        if (auto* other = dynamic_cast<RigidBody*>(component.get()); other && other != &b && other->_world == this) {
+            it->second.body = other;
+            break;
+        }
+    if (!it->second.body && it->second.colliders.empty()) _physicalEntities.erase(it);
+}
+
+RigidBody* PhysicsWorld::BodyFor(const Entity& entity) const {
+    for (const Entity* e = &entity; e; e = e->parent())
+        if (auto it = _physicalEntities.find(e); it != _physicalEntities.end() && it->second.body) return it->second.body;
+    return nullptr;
 }
 
 // ---- building Bullet objects ------------------------------------------------
@@ -234,7 +255,7 @@ void PhysicsWorld::FlushStructure() {
     if (_dirtyColliders.empty() && _dirtyBodies.empty()) return;
     // A collider's role depends on the body it belongs to.
     for (Collider* c : _dirtyColliders) {
-        RigidBody* body = FindBodyFor(c->entity());
+        RigidBody* body = BodyFor(c->entity());
         if (body != c->_body) {
             if (c->_body) {
                 Erase(c->_body->_colliders, c);
@@ -428,7 +449,7 @@ void PhysicsWorld::SyncTransforms() {
                     _physicsBelow.size() > 4 * _physicalEntities.size() + 64)) {
         _physicsBelowAt = _engine->reparentings();
         _physicsBelow.clear();
-        for (const auto& [entity, count] : _physicalEntities) MarkPhysicsBelow(*entity);
+        for (const auto& [entity, held] : _physicalEntities) MarkPhysicsBelow(*entity);
     }
     if (_engine && Transform::LastChangeStamp() != _syncedStamp)
         for (size_t i = 0; i < _engine->roots().size(); ++i) SyncChanged(*_engine->roots()[i], false);
@@ -440,12 +461,17 @@ void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
     moved = moved || t.changeStamp() > _syncedStamp;
     if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy() || !_physicsBelow.count(&e))
         return;
-    if (moved && _physicalEntities.count(&e))
-        for (const auto& component : e.components()) {
-            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
-                SyncBody(*body);
-            else if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this)
-                SyncCollider(*c);
+    if (moved)
+        if (auto it = _physicalEntities.find(&e); it != _physicalEntities.end()) {
+            // In component order, as the entity holds them.
+            const PhysicalEntity& held = it->second;
+            for (const auto& component : e.components()) {
+                if (component.get() == held.body)
+                    SyncBody(*held.body);
+                else if (auto c = std::find(held.colliders.begin(), held.colliders.end(), component.get());
+                         c != held.colliders.end())
+                    SyncCollider(**c);
+            }
         }
     for (size_t i = 0; i < e.children().size(); ++i) SyncChanged(*e.children()[i], moved);
 }
@@ -471,7 +497,7 @@ void PhysicsWorld::SyncBody(RigidBody& b) {
 
 void PhysicsWorld::UpdateNesting(RigidBody& b) {
     const Entity* parent = b.entity().parent();
-    bool nested = parent && FindBodyFor(*parent);
+    bool nested = parent && BodyFor(*parent);
     if (nested == b._nested) return;
     b._nested = nested;
     if (nested)
@@ -499,7 +525,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (stop == &e || !c._chain.Changed(e, stop)) return;  // moved with its body, if at all
     c._chain.Record(e, stop);
     // Re-parented, rescaled, or moved inside its body: rebuilt. Otherwise it just moves.
-    if (FindBodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
+    if (BodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
         MarkDirty(c);
     } else if (c._body) {
         const Transform& bodyTransform = c._body->transform();

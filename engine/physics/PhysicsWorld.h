@@ -127,8 +127,11 @@ private:
     // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
     // along what it meets.
     Vec3 SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta);
-    void Forget(const Entity& e);
+    void Forget(const Collider& c);
+    void Forget(const RigidBody& b);
     void MarkPhysicsBelow(const Entity& e);
+    // FindBodyFor through the registry.
+    RigidBody* BodyFor(const Entity& entity) const;
     bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
     // Where the shape of a collider is in the Bullet world.
@@ -158,7 +161,13 @@ private:
     std::vector<RigidBody*> _bodies;    // registered
     // Entities holding registered bodies or colliders, with how many: the only ones whose
     // moves the world mirrors, so the rest are passed over without looking at their components.
-    std::unordered_map<const Entity*, int> _physicalEntities;
+    // What each entity with physics holds: its registered colliders and body (the per-step
+    // sync and body lookups read these instead of searching components).
+    struct PhysicalEntity {
+        RigidBody* body = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Entity*, PhysicalEntity> _physicalEntities;
     // The physical entities and all their ancestors: the sync walk leaves other subtrees out.
     // May also hold entities that are gone or no longer have physics below; rebuilt whenever
     // anything changes parent.
