@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _dispatcher->setNearCallback(&ProcessNearPair);
+    // Spheres (every runner) meet boxes (the track, rails, props) through Bullet's analytic
+    // sphere-box test: a tenth of the cost of its general convex one, which the default
+    // configuration picks for the pair.
+    _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
+    _dispatcher->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),

@@ -29,6 +29,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -152,6 +153,8 @@ private:
     PairFilter _filter{_matrix};
     ContactTracker _contacts;
     std::unique_ptr<btCollisionConfiguration> _configuration;
+    // The dispatcher holds these: they go after it.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox, _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
