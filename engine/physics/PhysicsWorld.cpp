@@ -407,7 +407,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
     }
     Wake(b);
-    PlaceTriggers(b, pose);
+    PlaceTriggers(b, pose, false);
 }
 
 void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
@@ -542,7 +542,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         const Transform& bodyTransform = c._body->transform();
         c._local =
             bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(ShapeFrameFromTransform(c));
-        PlaceTriggers(*c._body, c._body->_pose);
+        PlaceTriggers(*c._body, c._body->_pose, false);
     } else if (c._object) {
         MoveStatic(c);
     }
@@ -552,17 +552,18 @@ void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
     btRigidBody& rb = *b._rb;
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    Wake(b);
-    if (rb.isInWorld()) _world->updateSingleAabb(&rb);
+    Wake(b);  // awake, Bullet refreshes its bounds at the start of the step
     b._pose = pose;
-    PlaceTriggers(b, pose);
+    PlaceTriggers(b, pose, false);
 }
 
-void PhysicsWorld::PlaceTriggers(RigidBody& b, const btTransform& pose) {
+void PhysicsWorld::PlaceTriggers(RigidBody& b, const btTransform& pose, bool refreshBounds) {
+    // Body triggers never sleep: Bullet refreshes their bounds at the start of every step.
+    // After a step, queries need them at once.
     for (Collider* c : b._triggers) {
         if (!c->_object) continue;
         c->_object->setWorldTransform(pose * c->_local);
-        _world->updateSingleAabb(c->_object.get());
+        if (refreshBounds) _world->updateSingleAabb(c->_object.get());
     }
 }
 
@@ -630,7 +631,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
             btTransform target(turn, origin);
             rb.setWorldTransform(target);
-            PlaceTriggers(*b, target);
+            PlaceTriggers(*b, target, false);
         } else {
             // A dynamic body is carried there at once, as far as static and kinematic solids let
             // it; its own velocity, gravity and contacts stay the solver's business.
@@ -641,8 +642,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
             }
             rb.setWorldTransform(moved);
             rb.setInterpolationWorldTransform(moved);
-            _world->updateSingleAabb(&rb);
-            PlaceTriggers(*b, moved);
+            PlaceTriggers(*b, moved, false);  // woken below: Bullet refreshes the bounds
         }
         Wake(*b);
         b->_hasMovePosition = b->_hasMoveRotation = false;
@@ -702,7 +702,7 @@ void PhysicsWorld::WriteBody(RigidBody& b) {
     t.SetPosition(bt::ToGlm(pose.getOrigin()));
     t.SetRotation(bt::ToGlm(pose.getRotation()));
     b._chain.Record(b.entity(), nullptr);
-    if (!b._builtKinematic) PlaceTriggers(b, pose);  // kinematic ones were placed with their move
+    if (!b._builtKinematic) PlaceTriggers(b, pose, true);  // kinematic ones were placed with their move
 }
 
 // ---- callbacks --------------------------------------------------------------

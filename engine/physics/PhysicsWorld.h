@@ -121,7 +121,9 @@ private:
     void Wake(RigidBody& b);
     // At rest and asleep until touched, pushed or moved (RigidBody::Sleep).
     void PutToSleep(RigidBody& b);
-    void PlaceTriggers(RigidBody& b, const btTransform& pose);
+    // Puts the body's triggers where the body is; `refreshBounds` also updates their bounds
+    // now, which the step does itself for everything awake.
+    void PlaceTriggers(RigidBody& b, const btTransform& pose, bool refreshBounds);
     void MoveStatic(Collider& c);
     // Wakes every body whose bounds meet the object's, kinematic ones included.
     void WakeBodiesNear(const btCollisionObject& object);
