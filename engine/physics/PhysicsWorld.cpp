@@ -50,7 +50,13 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _dispatcher->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
     _dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    {
+        // Bounds stretched ahead of a moving body: a runner's leaves its box every few steps
+        // instead of every step, and each time costs a tree update and a search for new pairs.
+        auto broadphase = std::make_unique<btDbvtBroadphase>();
+        broadphase->m_prediction = 1;
+        _broadphase = std::move(broadphase);
+    }
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
