@@ -30,6 +30,42 @@ bool Admits(const btBroadphaseProxy* proxy, uint32_t mask, const QueryOptions& o
 
 bool ById(const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 
+// Where a ray from `from` to `to` enters a box object, as a fraction of the way, below `limit`
+// (0 when it starts inside: the caller passes over boxes that hold the start well inside,
+// not those it starts on the skin of). A slab test: exact, where Bullet's convex cast
+// iterates to a tolerance and costs a hundred times more.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btCollisionObject& object, btScalar limit,
+                  btScalar& fraction, btVector3& normal) {
+    const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 o = pose.invXform(from);
+    const btVector3 v = (to - from) * pose.getBasis();
+    const btVector3& e = box.getHalfExtentsWithMargin();
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(v[i]) < SIMD_EPSILON) {
+            if (o[i] < -e[i] || o[i] > e[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-e[i] - o[i]) / v[i], t1 = (e[i] - o[i]) / v[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        exit = std::min(exit, t1);
+    }
+    if (axis < 0 || exit < 0 || enter > exit) return false;
+    enter = std::max<btScalar>(enter, 0);
+    if (enter >= limit) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = v[axis] > 0 ? -1 : 1;
+    fraction = enter;
+    normal = pose.getBasis() * n;
+    return true;
+}
+
 } // namespace
 
 void PhysicsWorld::AddStartInside(const Vec3& point, uint32_t mask, const QueryOptions& options,
@@ -70,7 +106,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit* hit,
                            const QueryOptions& options) {
-    std::vector<RaycastHit> hits;
+    // Kept between calls: a ray cast every frame would allocate otherwise.
+    static thread_local std::vector<RaycastHit> hits;
+    hits.clear();
     CastRay(origin, direction, maxDistance, mask, options, false, hits);
     if (hits.empty()) return false;
     if (hit) *hit = hits.front();
@@ -144,7 +182,40 @@ void PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
     cb.all = all;
     cb.hits = &hits;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    _world->rayTest(cb.from, cb.to, cb);
+    // Bullet's own walk of the tree, with boxes (the track, walls, props) met by the slab test.
+    struct Walk : btBroadphaseRayCallback {
+        Callback* cb;
+        btTransform from, to;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb->m_closestHitFraction == btScalar(0)) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb->needsCollision(object->getBroadphaseHandle())) return true;
+            if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                btScalar fraction;
+                btVector3 normal;
+                if (RayEntersBox(cb->from, cb->to, *object, cb->m_closestHitFraction, fraction, normal)) {
+                    btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+                    cb->addSingleResult(hit, true);
+                }
+                return true;
+            }
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            *cb);
+            return true;
+        }
+    } walk;
+    walk.cb = &cb;
+    walk.from.setIdentity();
+    walk.from.setOrigin(cb.from);
+    walk.to.setIdentity();
+    walk.to.setOrigin(cb.to);
+    const btVector3 ray = (cb.to - cb.from).normalized();
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] = ray[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / ray[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
+    }
+    walk.m_lambda_max = ray.dot(cb.to - cb.from);
+    _broadphase->rayTest(cb.from, cb.to, walk);
     if (!all) {
         if (cb.found) hits.push_back(cb.closest);
         return;

@@ -140,6 +140,40 @@ TEST_F(Queries, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(Physics::RaycastAll({0, 1, 1}, math::Forward(), 20, Layers::kAll, solidOnly).size(), 2u);
 }
 
+TEST_F(Queries, RaysMeetATurnedBoxOnItsFacesAndSkin) {
+    // 2 x 2 x 2, centred at (10, 1, 0), turned 45 degrees about the vertical: its corners point
+    // along x and z, sqrt(2) from the centre.
+    Entity* box = Box("Turned", {10, 1, 0}, {2, 2, 2});
+    box->transform().SetRotation(math::AngleAxis(45.0f, math::Up()));
+    Steps(1);
+    const float r = std::sqrt(2.0f);
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        float length;
+        bool hits;
+        float distance = 0;
+        Vec3 normal{0};
+    };
+    const Case cases[] = {
+        {"onto a slanted face", {5, 1, 0.2f}, {1, 0, 0}, 10, true, 5.2f - r, Vec3(-1, 0, 1) / r},
+        {"down onto the top", {10, 5, 0.3f}, {0, -1, 0}, 10, true, 3, {0, 1, 0}},
+        {"ending short of it", {10, 5, 0.3f}, {0, -1, 0}, 2.9f, false},
+        {"past a corner", {11.5f, 1, -5}, {0, 0, 1}, 10, false},
+        {"from within its skin", {10, 2 - 0.5f * Collider::kSurfaceTolerance, 0}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
+        {"from well inside", {10, 1, 0}, {0, 1, 0}, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, c.length, 1u << 0, &hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_EQ(&hit.collider->entity(), box);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_LT(glm::distance(hit.normal, c.normal), 1e-4f);
+    }
+}
+
 TEST_F(Queries, DisabledCollidersAreNotHit) {
     Entity* wall = Box("Wall", {0, 1, 3}, {2, 2, 0.2f});
     Steps(1);
