@@ -30,10 +30,10 @@ bool Admits(const btBroadphaseProxy* proxy, uint32_t mask, const QueryOptions& o
 
 bool ById(const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 
-// Where a ray from `from` to `to` enters a box object, as a fraction of the way, below `limit`
-// (0 when it starts inside: the caller passes over boxes that hold the start well inside,
-// not those it starts on the skin of). A slab test: exact, where Bullet's convex cast
-// iterates to a tolerance and costs a hundred times more.
+// Where a ray from `from` to `to` enters a box object, as a fraction of the way, below `limit`:
+// 0 for a ray that starts on the skin of a face and goes in; none for one that starts deeper
+// inside, leaves or grazes it. A slab test: exact, where Bullet's convex cast iterates to a
+// tolerance and costs a hundred times more.
 bool RayEntersBox(const btVector3& from, const btVector3& to, const btCollisionObject& object, btScalar limit,
                   btScalar& fraction, btVector3& normal) {
     const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
@@ -57,7 +57,10 @@ bool RayEntersBox(const btVector3& from, const btVector3& to, const btCollisionO
         exit = std::min(exit, t1);
     }
     if (axis < 0 || exit < 0 || enter > exit) return false;
-    enter = std::max<btScalar>(enter, 0);
+    if (enter < 0) {
+        if (-enter * (to - from).length() > Collider::kSurfaceTolerance) return false;
+        enter = 0;
+    }
     if (enter >= limit) return false;
     btVector3 n(0, 0, 0);
     n[axis] = v[axis] > 0 ? -1 : 1;

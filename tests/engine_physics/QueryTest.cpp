@@ -162,6 +162,8 @@ TEST_F(Queries, RaysMeetATurnedBoxOnItsFacesAndSkin) {
         {"past a corner", {11.5f, 1, -5}, {0, 0, 1}, 10, false},
         {"from within its skin", {10, 2 - 0.5f * Collider::kSurfaceTolerance, 0}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
         {"from well inside", {10, 1, 0}, {0, 1, 0}, 5, false},
+        {"leaving from its skin", {10, 2 - 0.5f * Collider::kSurfaceTolerance, 0}, {0, 1, 0}, 1, false},
+        {"grazing its top", {5, 2, 0.3f}, {1, 0, 0}, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
