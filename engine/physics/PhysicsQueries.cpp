@@ -69,6 +69,16 @@ bool RayEntersBox(const btVector3& from, const btVector3& to, const btCollisionO
     return true;
 }
 
+// Whether a sphere reaches into a box object (touching counts), by the closest point of the box.
+bool SphereMeetsBox(const btVector3& centre, btScalar radius, const btCollisionObject& object) {
+    const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+    const btVector3 c = object.getWorldTransform().invXform(centre);
+    const btVector3& e = box.getHalfExtentsWithMargin();
+    btVector3 outside(0, 0, 0);
+    for (int i = 0; i < 3; ++i) outside[i] = std::max<btScalar>(btFabs(c[i]) - e[i], 0);
+    return outside.length2() <= radius * radius;
+}
+
 } // namespace
 
 void PhysicsWorld::AddStartInside(const Vec3& point, uint32_t mask, const QueryOptions& options,
@@ -261,7 +271,33 @@ void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t mask
     cb.options = options;
     cb.probe = &probe;
     cb.found = &found;
-    _world->contactTest(&probe, cb);
+    // Bullet's contact test, with boxes met by their closest point: Bullet would make and drop
+    // a collision algorithm and a contact list for every box the sphere's bounds touch.
+    struct Walk : btBroadphaseAabbCallback {
+        Callback* cb;
+        btCollisionObject* probe;
+        btCollisionWorld* world;
+        btScalar radius;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object == probe || !cb->needsCollision(object->getBroadphaseHandle())) return true;
+            if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                world->contactPairTest(probe, object, *cb);
+                return true;
+            }
+            if (!SphereMeetsBox(probe->getWorldTransform().getOrigin(), radius, *object)) return true;
+            Collider* c = ProxyOf(object)->ColliderAt(-1);
+            if (c && ((cb->mask >> c->_layer) & 1u)) cb->found->push_back(c);
+            return true;
+        }
+    } walk;
+    walk.cb = &cb;
+    walk.probe = &probe;
+    walk.world = _world.get();
+    walk.radius = sphere.getRadius();
+    btVector3 min, max;
+    sphere.getAabb(probe.getWorldTransform(), min, max);
+    _broadphase->aabbTest(min, max, walk);
 
     std::sort(found.begin(), found.end(), ById);
     found.erase(std::unique(found.begin(), found.end()), found.end());
