@@ -25,6 +25,24 @@ namespace {
 // A kinematic body left alone this long sleeps, as Bullet does with resting dynamic ones.
 constexpr float kKinematicSleepDelay = 2.0f;
 
+// Bullet's world, sparing sleeping bodies the motion forecast it makes for every dynamic body at
+// every step: asleep, a body stands still, and it is integrated afresh once an island wakes it.
+// A level holds dozens of loose pieces asleep.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 int LayerGroup(int layer) { return int(1u << layer); }
 
 template <class T>
@@ -58,8 +76,7 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
         _broadphase = std::move(broadphase);
     }
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
     _world->setGravity(bt::ToBt(gravity()));
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
     // Static colliders only move when code moves them; the world updates their bounds then.
