@@ -98,8 +98,9 @@ void Animator::TakeTransition() {
     // One from any state back into the current state only fires when it uses up a trigger,
     // so a held bool does not restart the state every frame.
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& t : _bound->transitions) {
-            if (t.from != (pass == 0 ? AnimatorController::kAnyState : _state) || !Holds(t)) continue;
+        for (int index : _bound->TransitionsFrom(pass == 0 ? AnimatorController::kAnyState : _state)) {
+            const AnimatorController::Transition& t = _bound->transitions[size_t(index)];
+            if (!Holds(t)) continue;
             bool usesTrigger = false;
             for (const auto& c : t.conditions)
                 if (_bound->parameters[size_t(c.parameter)].type == Type::Trigger) {
