@@ -109,6 +109,9 @@ public:
         _updateListDirty = true;
         ++_structureVersion;
     }
+    // The update lists hold inactive components too (skipped when called), so a change of
+    // activation leaves them as they are.
+    void OnActivationChanged() { ++_structureVersion; }
     void OnComponentAttached(Component* component);
     void OnBecameActive(Component* component);
     void OnBecameInactive(Component* component);
