@@ -13,6 +13,7 @@
 #include "kit/core/KSManager.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,8 @@ public:
     // `banner` false keeps the banner off: its timed refresh and revenue report are the ad SDK's
     // and the kit's work between frames, and they allocate.
     explicit HeadlessGame(const std::string& name, bool banner = true)
-        : _folder(std::filesystem::temp_directory_path() / name) {
+        // One folder per process: benchmarks may run side by side.
+        : _folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
         wisp::Preferences::Open(_folder);

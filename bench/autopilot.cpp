@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -82,6 +83,6 @@ static void BM_AutopilotTrack(benchmark::State& state) {
     state.counters["x_cpu_time"] = cpu > 0 ? simulated / cpu : 0;
 }
 // Level 1 is the tutorial; levels 2 to 13 are the twelve regular tracks.
-BENCHMARK(BM_AutopilotTrack)->DenseRange(2, 13)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutopilotTrack)->DenseRange(2, 13)->Iterations(getenv("WISP_ITER") ? atoi(getenv("WISP_ITER")) : 3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

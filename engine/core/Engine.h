@@ -112,6 +112,10 @@ public:
     // The update lists hold inactive components too (skipped when called), so a change of
     // activation leaves them as they are.
     void OnActivationChanged() { ++_structureVersion; }
+    // Counts entities moved to another parent, so caches of who lies below whom know when to
+    // start again.
+    void OnReparented() { ++_reparentings; }
+    uint64_t reparentings() const { return _reparentings; }
     void OnComponentAttached(Component* component);
     void OnBecameActive(Component* component);
     void OnBecameInactive(Component* component);
@@ -166,6 +170,7 @@ private:
     std::vector<Handle> _lateUpdateList;
     bool _updateListDirty = true;
     uint64_t _structureVersion = 1;
+    uint64_t _reparentings = 0;
     std::vector<Handle> _startQueue;
     std::vector<Handle> _startBatch;
     std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;

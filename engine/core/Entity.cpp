@@ -136,6 +136,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     }
     _transform->MarkChanged();
     engine.OnHierarchyChanged();
+    engine.OnReparented();
     UpdateActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
 }
 

@@ -31,7 +31,9 @@ bool LeftAsItIs(const btBroadphasePair& pair) {
     const btCollisionShape* child = OnlyChild(a->getCollisionShape(), local);
     if (!child || child->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
 
-    btManifoldArray manifolds;
+    // Kept between calls: a fresh array would allocate for every pair at every step.
+    static thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
 

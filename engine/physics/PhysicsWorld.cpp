@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -39,7 +40,23 @@ PhysicsWorld::PhysicsWorld() : _engine(Engine::Current()) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _dispatcher->setNearCallback(&ProcessNearPair);
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    // Spheres (every runner) meet boxes (the track, rails, props) through Bullet's analytic
+    // sphere-box test: a tenth of the cost of its general convex one, which the default
+    // configuration picks for the pair.
+    _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
+    _dispatcher->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
+    {
+        // Bounds stretched ahead of a moving body: a runner's leaves its box every few steps
+        // instead of every step, and each time costs a tree update and a search for new pairs.
+        auto broadphase = std::make_unique<btDbvtBroadphase>();
+        broadphase->m_prediction = 1;
+        _broadphase = std::move(broadphase);
+    }
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
@@ -102,7 +119,8 @@ void PhysicsWorld::ApplySettings(const nlohmann::json& settings, const std::stri
 void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     c._world = this;
-    ++_physicalEntities[&c.entity()];
+    _physicalEntities[&c.entity()].colliders.push_back(&c);
+    MarkPhysicsBelow(c.entity());
     c._index = int(_colliders.size());
     _colliders.push_back(&c);
     MarkDirty(c);
@@ -136,13 +154,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     c._shape.reset();
     c._retiredInStep = _stepCount;
     c._world = nullptr;
-    Forget(c.entity());
+    Forget(c);
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
     if (b._world) return;
     b._world = this;
-    ++_physicalEntities[&b.entity()];
+    if (PhysicalEntity& entry = _physicalEntities[&b.entity()]; !entry.body) entry.body = &b;
+    MarkPhysicsBelow(b.entity());
     b._index = int(_bodies.size());
     _bodies.push_back(&b);
     MarkDirty(b);
@@ -188,12 +207,38 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     _bodies.pop_back();
     b._index = -1;
     b._world = nullptr;
-    Forget(b.entity());
+    Forget(b);
 }
 
-void PhysicsWorld::Forget(const Entity& e) {
-    auto it = _physicalEntities.find(&e);
-    if (it != _physicalEntities.end() && --it->second <= 0) _physicalEntities.erase(it);
+void PhysicsWorld::MarkPhysicsBelow(const Entity& e) {
+    // Ancestors of an entity already marked are marked too.
+    for (const Entity* p = &e; p && _physicsBelow.insert(p).second;) p = p->parent();
+}
+
+void PhysicsWorld::Forget(const Collider& c) {
+    auto it = _physicalEntities.find(&c.entity());
+    if (it == _physicalEntities.end()) return;
+    Erase(it->second.colliders, &c);
+    if (!it->second.body && it->second.colliders.empty()) _physicalEntities.erase(it);
+}
+
+void PhysicsWorld::Forget(const RigidBody& b) {
+    auto it = _physicalEntities.find(&b.entity());
+    if (it == _physicalEntities.end() || it->second.body != &b) return;
+    // Another registered body on the same entity, if any, takes its place.
+    it->second.body = nullptr;
+    for (const auto& component : b.entity().components())
+        if (auto* other = dynamic_cast<RigidBody*>(component.get()); other && other != &b && other->_world == this) {
+            it->second.body = other;
+            break;
+        }
+    if (!it->second.body && it->second.colliders.empty()) _physicalEntities.erase(it);
+}
+
+RigidBody* PhysicsWorld::BodyFor(const Entity& entity) const {
+    for (const Entity* e = &entity; e; e = e->parent())
+        if (auto it = _physicalEntities.find(e); it != _physicalEntities.end() && it->second.body) return it->second.body;
+    return nullptr;
 }
 
 // ---- building Bullet objects ------------------------------------------------
@@ -227,7 +272,7 @@ void PhysicsWorld::FlushStructure() {
     if (_dirtyColliders.empty() && _dirtyBodies.empty()) return;
     // A collider's role depends on the body it belongs to.
     for (Collider* c : _dirtyColliders) {
-        RigidBody* body = FindBodyFor(c->entity());
+        RigidBody* body = BodyFor(c->entity());
         if (body != c->_body) {
             if (c->_body) {
                 Erase(c->_body->_colliders, c);
@@ -368,7 +413,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         rb.setAngularVelocity(bt::ToBt(b._angularVelocity * b.AngularFactor()));
     }
     Wake(b);
-    PlaceTriggers(b, pose);
+    PlaceTriggers(b, pose, false);
 }
 
 void PhysicsWorld::ApplySettingsTo(RigidBody& b) {
@@ -417,6 +462,12 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncTransforms() {
     // Only subtrees whose transforms changed since the last sync are visited.
+    if (_engine && (_engine->reparentings() != _physicsBelowAt ||
+                    _physicsBelow.size() > 4 * _physicalEntities.size() + 64)) {
+        _physicsBelowAt = _engine->reparentings();
+        _physicsBelow.clear();
+        for (const auto& [entity, held] : _physicalEntities) MarkPhysicsBelow(*entity);
+    }
     if (_engine && Transform::LastChangeStamp() != _syncedStamp)
         for (size_t i = 0; i < _engine->roots().size(); ++i) SyncChanged(*_engine->roots()[i], false);
     _syncedStamp = Transform::LastChangeStamp();
@@ -425,13 +476,19 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncChanged(Entity& e, bool moved) {
     const Transform& t = e.transform();
     moved = moved || t.changeStamp() > _syncedStamp;
-    if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy()) return;
-    if (moved && _physicalEntities.count(&e))
-        for (const auto& component : e.components()) {
-            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
-                SyncBody(*body);
-            else if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this)
-                SyncCollider(*c);
+    if ((!moved && t.subtreeChangeStamp() <= _syncedStamp) || !e.activeInHierarchy() || !_physicsBelow.count(&e))
+        return;
+    if (moved)
+        if (auto it = _physicalEntities.find(&e); it != _physicalEntities.end()) {
+            // In component order, as the entity holds them.
+            const PhysicalEntity& held = it->second;
+            for (const auto& component : e.components()) {
+                if (component.get() == held.body)
+                    SyncBody(*held.body);
+                else if (auto c = std::find(held.colliders.begin(), held.colliders.end(), component.get());
+                         c != held.colliders.end())
+                    SyncCollider(**c);
+            }
         }
     for (size_t i = 0; i < e.children().size(); ++i) SyncChanged(*e.children()[i], moved);
 }
@@ -457,7 +514,7 @@ void PhysicsWorld::SyncBody(RigidBody& b) {
 
 void PhysicsWorld::UpdateNesting(RigidBody& b) {
     const Entity* parent = b.entity().parent();
-    bool nested = parent && FindBodyFor(*parent);
+    bool nested = parent && BodyFor(*parent);
     if (nested == b._nested) return;
     b._nested = nested;
     if (nested)
@@ -485,13 +542,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (stop == &e || !c._chain.Changed(e, stop)) return;  // moved with its body, if at all
     c._chain.Record(e, stop);
     // Re-parented, rescaled, or moved inside its body: rebuilt. Otherwise it just moves.
-    if (FindBodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
+    if (BodyFor(e) != c._body || e.transform().lossyScale() != c._scale || (c._body && !c._isTrigger)) {
         MarkDirty(c);
     } else if (c._body) {
         const Transform& bodyTransform = c._body->transform();
         c._local =
             bt::ToBt(bodyTransform.position(), bodyTransform.rotation()).inverseTimes(ShapeFrameFromTransform(c));
-        PlaceTriggers(*c._body, c._body->_pose);
+        PlaceTriggers(*c._body, c._body->_pose, false);
     } else if (c._object) {
         MoveStatic(c);
     }
@@ -501,17 +558,18 @@ void PhysicsWorld::Teleport(RigidBody& b, const btTransform& pose) {
     btRigidBody& rb = *b._rb;
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    Wake(b);
-    if (rb.isInWorld()) _world->updateSingleAabb(&rb);
+    Wake(b);  // awake, Bullet refreshes its bounds at the start of the step
     b._pose = pose;
-    PlaceTriggers(b, pose);
+    PlaceTriggers(b, pose, false);
 }
 
-void PhysicsWorld::PlaceTriggers(RigidBody& b, const btTransform& pose) {
+void PhysicsWorld::PlaceTriggers(RigidBody& b, const btTransform& pose, bool refreshBounds) {
+    // Body triggers never sleep: Bullet refreshes their bounds at the start of every step.
+    // After a step, queries need them at once.
     for (Collider* c : b._triggers) {
         if (!c->_object) continue;
         c->_object->setWorldTransform(pose * c->_local);
-        _world->updateSingleAabb(c->_object.get());
+        if (refreshBounds) _world->updateSingleAabb(c->_object.get());
     }
 }
 
@@ -564,6 +622,10 @@ void PhysicsWorld::ApplyRequests(float dt) {
                 rb.activate(true);
             }
         }
+        const bool pushed = b->_velocitySet || b->_angularVelocitySet || b->_force != Vec3(0) ||
+                            b->_acceleration != Vec3(0) || b->_impulse != Vec3(0) || b->_velocityChange != Vec3(0);
+        if (b->_sleepRequested && !pushed && !b->_hasMovePosition && !b->_hasMoveRotation) PutToSleep(*b);
+        b->_sleepRequested = false;
         b->_velocitySet = b->_angularVelocitySet = false;
         b->_force = b->_acceleration = b->_impulse = b->_velocityChange = Vec3(0);
 
@@ -575,7 +637,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts get pushed.
             btTransform target(turn, origin);
             rb.setWorldTransform(target);
-            PlaceTriggers(*b, target);
+            PlaceTriggers(*b, target, false);
         } else {
             // A dynamic body is carried there at once, as far as static and kinematic solids let
             // it; its own velocity, gravity and contacts stay the solver's business.
@@ -586,8 +648,7 @@ void PhysicsWorld::ApplyRequests(float dt) {
             }
             rb.setWorldTransform(moved);
             rb.setInterpolationWorldTransform(moved);
-            _world->updateSingleAabb(&rb);
-            PlaceTriggers(*b, moved);
+            PlaceTriggers(*b, moved, false);  // woken below: Bullet refreshes the bounds
         }
         Wake(*b);
         b->_hasMovePosition = b->_hasMoveRotation = false;
@@ -614,6 +675,18 @@ void PhysicsWorld::WriteBack(float dt) {
     }
 }
 
+void PhysicsWorld::PutToSleep(RigidBody& b) {
+    btRigidBody& rb = *b._rb;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
+    b._velocity = b._angularVelocity = Vec3(0);
+    if (b._awake) {
+        Erase(_awakeKinematic, &b);
+        b._awake = false;
+    }
+}
+
 void PhysicsWorld::Wake(RigidBody& b) {
     b._rb->activate(true);
     b._stillTime = 0;
@@ -635,7 +708,7 @@ void PhysicsWorld::WriteBody(RigidBody& b) {
     t.SetPosition(bt::ToGlm(pose.getOrigin()));
     t.SetRotation(bt::ToGlm(pose.getRotation()));
     b._chain.Record(b.entity(), nullptr);
-    if (!b._builtKinematic) PlaceTriggers(b, pose);  // kinematic ones were placed with their move
+    if (!b._builtKinematic) PlaceTriggers(b, pose, true);  // kinematic ones were placed with their move
 }
 
 // ---- callbacks --------------------------------------------------------------

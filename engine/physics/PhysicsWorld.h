@@ -25,9 +25,11 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -117,14 +119,22 @@ private:
     // Wakes a body and restarts its rest; awake kinematic bodies are written back until they
     // sleep again.
     void Wake(RigidBody& b);
-    void PlaceTriggers(RigidBody& b, const btTransform& pose);
+    // At rest and asleep until touched, pushed or moved (RigidBody::Sleep).
+    void PutToSleep(RigidBody& b);
+    // Puts the body's triggers where the body is; `refreshBounds` also updates their bounds
+    // now, which the step does itself for everything awake.
+    void PlaceTriggers(RigidBody& b, const btTransform& pose, bool refreshBounds);
     void MoveStatic(Collider& c);
     // Wakes every body whose bounds meet the object's, kinematic ones included.
     void WakeBodiesNear(const btCollisionObject& object);
     // How far a dynamic body gets of `delta` before static or kinematic solids stop it, sliding
     // along what it meets.
     Vec3 SweptMove(const RigidBody& b, const btTransform& pose, Vec3 delta);
-    void Forget(const Entity& e);
+    void Forget(const Collider& c);
+    void Forget(const RigidBody& b);
+    void MarkPhysicsBelow(const Entity& e);
+    // FindBodyFor through the registry.
+    RigidBody* BodyFor(const Entity& entity) const;
     bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
     // Where the shape of a collider is in the Bullet world.
@@ -145,6 +155,8 @@ private:
     PairFilter _filter{_matrix};
     ContactTracker _contacts;
     std::unique_ptr<btCollisionConfiguration> _configuration;
+    // The dispatcher holds these: they go after it.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox, _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
@@ -154,7 +166,18 @@ private:
     std::vector<RigidBody*> _bodies;    // registered
     // Entities holding registered bodies or colliders, with how many: the only ones whose
     // moves the world mirrors, so the rest are passed over without looking at their components.
-    std::unordered_map<const Entity*, int> _physicalEntities;
+    // What each entity with physics holds: its registered colliders and body (the per-step
+    // sync and body lookups read these instead of searching components).
+    struct PhysicalEntity {
+        RigidBody* body = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Entity*, PhysicalEntity> _physicalEntities;
+    // The physical entities and all their ancestors: the sync walk leaves other subtrees out.
+    // May also hold entities that are gone or no longer have physics below; rebuilt whenever
+    // anything changes parent.
+    std::unordered_set<const Entity*> _physicsBelow;
+    uint64_t _physicsBelowAt = 0;  // the engine's reparenting count it was built at
     Engine* _engine = nullptr;          // whose scene the world mirrors
     uint64_t _syncedStamp = 0;          // transform changes up to this stamp are in the world
     std::vector<Collider*> _dirtyColliders;

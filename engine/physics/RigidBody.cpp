@@ -128,7 +128,13 @@ void RigidBody::AddExplosionForce(float force, Vec3 centre, float radius, float 
 bool RigidBody::IsSleeping() const { return _rb && _rb->getActivationState() == ISLAND_SLEEPING; }
 
 void RigidBody::WakeUp() {
+    _sleepRequested = false;
     if (_world && _rb) _world->Wake(*this);
+}
+
+void RigidBody::Sleep() {
+    _sleepRequested = true;
+    QueueCommand();
 }
 
 Vec3 RigidBody::LinearFactor() const {

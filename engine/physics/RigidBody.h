@@ -85,6 +85,10 @@ public:
     // Resting bodies sleep until something touches, pushes or moves them.
     bool IsSleeping() const;
     void WakeUp();
+    // Puts the body to sleep at the next step, at rest where it is, as if it had settled: a
+    // stack placed by hand then costs nothing until something reaches it. Velocities or
+    // forces requested for the same step wake it again.
+    void Sleep();
 
 protected:
     void OnEnable() override;
@@ -110,6 +114,7 @@ private:
     bool _angularVelocitySet = false;
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;
+    bool _sleepRequested = false;
     Vec3 _movePosition{0};
     Quat _moveRotation{1, 0, 0, 0};
     Vec3 _force{0}, _acceleration{0}, _impulse{0}, _velocityChange{0};

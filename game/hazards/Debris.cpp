@@ -31,6 +31,13 @@ uint32_t GroundLayers() {
 }
 }  // namespace
 
+void Debris::Start() {
+    // A loose piece stands where the level put it until something reaches it: settling a whole
+    // wall of them at the start of every run would cost the physics most of its steps.
+    RigidBody* body = GetComponent<RigidBody>();
+    if (body && !body->isKinematic() && !_released) body->Sleep();
+}
+
 void Debris::Release(float surface) {
     // A piece still held by its hazard (kinematic) was not knocked loose.
     const RigidBody* body = GetComponent<RigidBody>();

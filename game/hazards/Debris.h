@@ -27,6 +27,9 @@ public:
     // Frozen where it lies, or sunk and switched off.
     bool settled() const { return _settled; }
 
+protected:
+    void Start() override;
+
 private:
     wisp::Routine Watch(float surface);
     wisp::Routine Fall(float surface);

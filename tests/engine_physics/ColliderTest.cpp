@@ -50,6 +50,11 @@ TEST_F(Colliders, ReparentingKeepingLocalValuesMovesTheCollider) {
     Steps(1);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, math::Forward(), 20, Layers::kAll, &hit));
     EXPECT_NEAR(hit.distance, 12.5f, 1e-3f);
+    // The shelf held nothing physical before: moving it now still carries the block.
+    shelf->transform().SetPosition({0, 0, 5});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, math::Forward(), 20, Layers::kAll, &hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
 
 TEST_F(Colliders, ScaleOfTheEntityAndItsParentsSizesTheShape) {

@@ -92,5 +92,34 @@ TEST_F(Forces, BricksThrownByAnExplosionComeToRestOnTheGround) {
     }
 }
 
+TEST_F(Forces, ABodyPutToSleepStaysWhereItIsUntilSomethingReachesIt) {
+    Ground();
+    // Loose boxes hung in the air: asleep, they do not fall.
+    Entity* hung = Box("Hung", {0, 3, 0}, {1, 1, 1}, Motion::Dynamic);
+    Entity* pushed = Box("Pushed", {5, 3, 0}, {1, 1, 1}, Motion::Dynamic);
+    Body(hung).Sleep();
+    Body(pushed).Sleep();
+    Steps(50);
+    EXPECT_TRUE(Body(hung).IsSleeping());
+    EXPECT_EQ(Position(hung), Vec3(0, 3, 0));
+    EXPECT_EQ(Body(hung).velocity(), Vec3(0));
+
+    // A push wakes a body at once; so does a box landing on it.
+    Body(pushed).AddForce({0, 0, 1}, ForceMode::VelocityChange);
+    Entity* dropped = Box("Dropped", {0, 5, 0}, {1, 1, 1}, Motion::Dynamic);
+    Steps(100);
+    EXPECT_LT(Position(pushed).y, 0.6f);
+    EXPECT_LT(Position(hung).y, 1.0f) << "woken by the box that fell on it";
+    EXPECT_GT(Position(dropped).y, Position(hung).y);
+
+    // A sleep asked for in the same step as a push does not cancel the push.
+    Entity* both = Box("Both", {-5, 3, 0}, {1, 1, 1}, Motion::Dynamic);
+    Steps(1);
+    Body(both).AddForce({0, 0, 1}, ForceMode::VelocityChange);
+    Body(both).Sleep();
+    Steps(1);
+    EXPECT_GT(Body(both).velocity().z, 0.9f);
+}
+
 } // namespace
 } // namespace physics_test

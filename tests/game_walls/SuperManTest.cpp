@@ -39,7 +39,8 @@ TEST_F(SuperManTest, RisesHoversGlidesAndLandsTheRunnerAfterSixAndAHalfSeconds) 
     engine->Advance(0.2);  // 6.6 s
     ASSERT_TRUE(Landed(superMan));
     EXPECT_EQ(superMan.transform().localPosition(), Vec3(0));
-    EXPECT_NEAR(runner().transform().localPosition().y, 0, 1e-4f);
+    // On the ground: a body resting there bobs by a few millimetres as its contact settles.
+    EXPECT_NEAR(runner().transform().localPosition().y, 0, 5e-3f);
     EXPECT_FALSE(hero.fly);
     EXPECT_FALSE(hero.kinematic);
     EXPECT_FALSE(runner().rigidBody()->isKinematic());
