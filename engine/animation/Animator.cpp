@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/Reflection.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -97,8 +98,9 @@ void Animator::TakeTransition() {
     // One from any state back into the current state only fires when it uses up a trigger,
     // so a held bool does not restart the state every frame.
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& t : _bound->transitions) {
-            if (t.from != (pass == 0 ? AnimatorController::kAnyState : _state) || !Holds(t)) continue;
+        for (int index : _bound->TransitionsFrom(pass == 0 ? AnimatorController::kAnyState : _state)) {
+            const AnimatorController::Transition& t = _bound->transitions[size_t(index)];
+            if (!Holds(t)) continue;
             bool usesTrigger = false;
             for (const auto& c : t.conditions)
                 if (_bound->parameters[size_t(c.parameter)].type == Type::Trigger) {
@@ -147,17 +149,26 @@ void Animator::ApplyCurves(float clipTime) {
 
 void Animator::CollectReceivers(const Entity& e) {
     if (!e.activeInHierarchy()) return;
-    for (const auto& c : e.components()) _receivers.emplace_back(c.get());
+    // A component whose type has no methods never answers an event: it is left out.
+    for (const auto& c : e.components())
+        if (const TypeInfo* type = TypeRegistry::Find(c->TypeName()); type && !type->methods.empty())
+            _receivers.push_back({Ref<Component>(c.get()), type});
     for (const Entity* child : e.children()) CollectReceivers(*child);
 }
 
 void Animator::SendEvent(const AnimationClip::Event& e) {
-    _receivers.clear();
-    CollectReceivers(entity());
+    // Any change of the subtree's components, children or activation moves the version.
+    if (const uint64_t version = Engine::Get().structureVersion(); version != _receiversVersion) {
+        _receivers.clear();
+        CollectReceivers(entity());
+        _receiversVersion = version;
+    }
     const Ref<Animator> self(this);
     bool received = false;
     for (size_t i = 0; i < _receivers.size(); ++i) {
-        if (Component* c = _receivers[i].Get(); c && TypeRegistry::CallMethod(*c, e.method, e.arg)) received = true;
+        const Receiver& r = _receivers[i];
+        if (Component* c = r.component.Get(); c && TypeRegistry::CallMethod(*r.type, *c, e.method, e.arg))
+            received = true;
         if (!self) return;  // a handler destroyed this animator, and the list with it
     }
     if (!received && _reported.insert("event:" + e.method).second)

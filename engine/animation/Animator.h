@@ -61,7 +61,8 @@ private:
     void TakeTransition();
     void ApplyCurves(float clipTime);
     void SendEvent(const AnimationClip::Event& e);
-    // The active components of `e` and its subtree, in search order, into _receivers.
+    // The active components of `e` and its subtree that have methods, in search order, into
+    // _receivers.
     void CollectReceivers(const Entity& e);
 
     std::shared_ptr<AnimatorController> _bound;
@@ -73,7 +74,13 @@ private:
     std::set<std::string> _reported;
     // Reused every frame, so playing clip events allocates nothing once warm.
     std::vector<const AnimationClip::Event*> _due;
-    std::vector<Ref<Component>> _receivers;
+    struct Receiver {
+        Ref<Component> component;
+        const TypeInfo* type;
+    };
+    // Kept while the scene's structure stays as it was when they were collected.
+    std::vector<Receiver> _receivers;
+    uint64_t _receiversVersion = 0;
 };
 
 }  // namespace wisp

@@ -196,7 +196,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             controller->defaultState = index;
     }
     error = Join(p.errors);
-    return p.errors.empty() ? controller : nullptr;
+    if (!p.errors.empty()) return nullptr;
+    controller->_fromState.resize(controller->states.size());
+    for (size_t i = 0; i < controller->transitions.size(); ++i) {
+        const int from = controller->transitions[i].from;
+        (from == kAnyState ? controller->_fromAny : controller->_fromState[size_t(from)]).push_back(int(i));
+    }
+    return controller;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,

@@ -56,6 +56,11 @@ public:
     std::vector<Transition> transitions;
     int defaultState = 0;
 
+    // Indexes into `transitions` of those from `state` (kAnyState: from any state), in file order.
+    const std::vector<int>& TransitionsFrom(int state) const {
+        return state == kAnyState ? _fromAny : _fromState[size_t(state)];
+    }
+
     // Index, or -1.
     int FindParameter(const std::string& name) const;
     int FindState(const std::string& name) const;
@@ -63,6 +68,11 @@ public:
     // Null, with every problem listed in `error` ("at <JSON pointer>: ..." per line), when broken.
     static std::shared_ptr<AnimatorController> Parse(const nlohmann::json& json, std::string& error);
     static std::shared_ptr<AnimatorController> LoadFile(const std::filesystem::path& file, std::string& error);
+
+private:
+    // Built by Parse: the animator looks through a state's own transitions only.
+    std::vector<int> _fromAny;
+    std::vector<std::vector<int>> _fromState;
 };
 
 } // namespace wisp

@@ -62,10 +62,13 @@ void TypeRegistry::CopyFields(const TypeInfo& info, Component& dst, const Compon
 
 bool TypeRegistry::CallMethod(Component& component, const std::string& method, int arg) {
     const TypeInfo* info = Find(component.TypeName());
-    if (!info) return false;
-    const MethodInfo* m = info->FindMethod(method);
+    return info && CallMethod(*info, component, method, arg);
+}
+
+bool TypeRegistry::CallMethod(const TypeInfo& info, Component& component, const std::string& method, int arg) {
+    const MethodInfo* m = info.FindMethod(method);
     if (!m) return false;
-    m->call(info->fromComponent(&component), arg);
+    m->call(info.fromComponent(&component), arg);
     return true;
 }
 

@@ -100,6 +100,8 @@ public:
     static void CopyFields(const TypeInfo& info, Component& dst, const Component& src, const CloneMap& map);
     // Calls a named method (animation events, messages) on a component; false if it has none.
     static bool CallMethod(Component& component, const std::string& method, int arg);
+    // The same on a component whose type info is already known (`info` is its TypeName's).
+    static bool CallMethod(const TypeInfo& info, Component& component, const std::string& method, int arg);
 
     using Builder = std::function<void(TypeInfo&)>;
     static void Add(const std::string& name, std::type_index type, Builder build);

@@ -174,11 +174,11 @@ void Engine::CollectUpdateList(Entity* e) {
 
 void Engine::OnEntityCreated(Entity* entity) {
     if (!entity->_parent) _roots.push_back(entity);
-    _updateListDirty = true;
+    OnHierarchyChanged();
 }
 
 void Engine::OnComponentAttached(Component* c) {
-    _updateListDirty = true;
+    OnHierarchyChanged();
     if (c->_entity->_activeInHierarchy) OnBecameActive(c);
 }
 
@@ -272,7 +272,7 @@ void Engine::TearDown(Entity* e) {
         std::erase(e->_parent->_children, e);
     else
         DetachRoot(e);
-    _updateListDirty = true;
+    OnHierarchyChanged();
     delete e;
 }
 
@@ -304,7 +304,7 @@ void Engine::DestroyImmediate(Object* object) {
     auto it =
         std::find_if(owner->_components.begin(), owner->_components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owner->_components.end()) owner->_components.erase(it);
-    _updateListDirty = true;
+    OnHierarchyChanged();
 }
 
 void Engine::DontDestroyOnLoad(Entity* entity) {

@@ -48,6 +48,10 @@ public:
 
     // Scene.
     const std::vector<Entity*>& roots() const { return _roots; }
+    // Rises whenever an entity or component joins or leaves the scene, an entity changes
+    // parents or becomes active or inactive: lists of what a subtree holds stay valid while it
+    // stays the same.
+    uint64_t structureVersion() const { return _structureVersion; }
     // Destroying an object that is already marked for destruction, or whose teardown hooks are
     // running (an OnDestroy destroying its own entity), does nothing.
     void Destroy(Object* object, float delay = 0);
@@ -101,7 +105,13 @@ public:
 
     // Hooks for entities and components (not for game code).
     void OnEntityCreated(Entity* entity);
-    void OnHierarchyChanged() { _updateListDirty = true; }
+    void OnHierarchyChanged() {
+        _updateListDirty = true;
+        ++_structureVersion;
+    }
+    // The update lists hold inactive components too (skipped when called), so a change of
+    // activation leaves them as they are.
+    void OnActivationChanged() { ++_structureVersion; }
     // Counts entities moved to another parent, so caches of who lies below whom know when to
     // start again.
     void OnReparented() { ++_reparentings; }
@@ -159,6 +169,7 @@ private:
     std::vector<Handle> _updateList;
     std::vector<Handle> _lateUpdateList;
     bool _updateListDirty = true;
+    uint64_t _structureVersion = 1;
     uint64_t _reparentings = 0;
     std::vector<Handle> _startQueue;
     std::vector<Handle> _startBatch;

@@ -77,7 +77,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
     // and children there were, as long as they are still here.
     Ref<Entity> self(this);
     if (was != now) {
-        engine.OnHierarchyChanged();
+        engine.OnActivationChanged();
         std::vector<Ref<Component>> components;
         components.reserve(_components.size());
         for (const auto& c : _components) components.emplace_back(c.get());

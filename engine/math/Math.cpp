@@ -10,8 +10,20 @@ Quat Identity() { return Quat(1, 0, 0, 0); }
 Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 Quat Euler(const Vec3& d) {
-    // z first, then x, then y: q = qy * qx * qz.
-    return AngleAxis(d.y, Up()) * AngleAxis(d.x, Right()) * AngleAxis(d.z, Forward());
+    // z first, then x, then y: q = qy * qx * qz. A zero angle is the identity, which multiplies
+    // out exactly, so only the turned axes are built and multiplied (animation curves mostly
+    // turn one); adding +0 gives each zero component the sign the full product gives it.
+    Quat q(1, 0, 0, 0);
+    bool turned = false;
+    const auto apply = [&](float degrees, const Vec3& axis) {
+        if (degrees == 0) return;
+        q = turned ? q * AngleAxis(degrees, axis) : AngleAxis(degrees, axis);
+        turned = true;
+    };
+    apply(d.y, Up());
+    apply(d.x, Right());
+    apply(d.z, Forward());
+    return Quat(q.w + 0.0f, q.x + 0.0f, q.y + 0.0f, q.z + 0.0f);
 }
 
 Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }

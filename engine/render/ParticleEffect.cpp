@@ -91,7 +91,8 @@ const std::vector<ParticleEffect::Particle>& ParticleEffect::particles() const {
 }
 
 void ParticleEffect::Simulate(float dt) {
-    if (dt <= 0) return;
+    // Stopped and empty: nothing moves and nothing is emitted until it plays again.
+    if (dt <= 0 || (!_playing && _particles.empty())) return;
     Vec3 gravity = Vec3(0, -kGravity * gravityModifier, 0);
     if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
     for (Particle& p : _particles) {

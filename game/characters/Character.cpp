@@ -119,17 +119,22 @@ void Character::SteerTowardTarget() {
 }
 
 bool Character::EdgeGuardApplies() const {
-    if (!_isPlayer || !hasHero || !hero || StoredDifficulty() != int(Difficulty::EASY)) return false;
+    if (!_isPlayer || !hasHero || !hero) return false;
+    // The hero first: the difficulty is a read of the stored preferences.
+    bool heroGuarded = false;
     switch (hero->heroType) {
         case HeroType::Flash:
         case HeroType::Hulk:
         case HeroType::HarleyQueen:
-            return true;
+            heroGuarded = true;
+            break;
         case HeroType::SuperMan:
-            return !hero->fly;
+            heroGuarded = !hero->fly;
+            break;
         default:
-            return false;
+            break;
     }
+    return heroGuarded && StoredDifficulty() == int(Difficulty::EASY);
 }
 
 void Character::LateUpdate() {

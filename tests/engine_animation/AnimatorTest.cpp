@@ -27,6 +27,16 @@ WISP_REGISTER(StepListener, [](auto& t) {
     t.Method("footStep", &StepListener::footStep).Method("StepEffect", &StepListener::StepEffect);
 })
 
+// Writes its label to a shared log on each footstep, so tests see who received and in what order.
+class StepLogger : public Component {
+public:
+    WISP_TYPE(StepLogger, Component)
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void footStep() { log->push_back(label); }
+};
+WISP_REGISTER(StepLogger, [](auto& t) { t.Method("footStep", &StepLogger::footStep); })
+
 namespace {
 
 const char* const kController = R"({
@@ -192,6 +202,44 @@ TEST_F(AnimatorTest, ClipEventsCallTheNamedMethodOnTheEntityAndItsChildren) {
     engine.RunFrames(19);
     EXPECT_EQ(animator->currentState(), "Idle");
     EXPECT_EQ(onModel->steps, 3);
+}
+
+// Each event goes to the receivers the subtree holds at that moment, in search order, however
+// it changed since the previous one.
+TEST_F(AnimatorTest, ClipEventsFollowChangesOfTheSubtreeBetweenEvents) {
+    std::vector<std::string> log;
+    const auto logger = [&](Entity* on, const std::string& label) {
+        auto* l = on->AddComponent<StepLogger>();
+        l->log = &log;
+        l->label = label;
+        return l;
+    };
+    Entity* arm = Entity::Create("Arm", body);
+    Entity* outside = Entity::Create("Outside", player);
+    logger(body, "body");
+    StepLogger* onArm = logger(arm, "arm");
+    logger(outside, "outside");
+    animator->SetBool("Moving", true);
+    // Frame by frame up to the first footstep of Run, 0.1 s in.
+    const auto nextStep = [&] {
+        log.clear();
+        for (int i = 0; i < 60 && log.empty(); ++i) engine.Step();
+        return log;
+    };
+    EXPECT_EQ(nextStep(), (std::vector<std::string>{"body", "arm"}));
+
+    logger(model, "model");                 // added to the animator's own entity
+    outside->SetParent(arm);                // moved into the subtree
+    EXPECT_EQ(nextStep(), (std::vector<std::string>{"model", "body", "arm", "outside"}));
+
+    arm->SetActive(false);                  // takes "outside" along
+    EXPECT_EQ(nextStep(), (std::vector<std::string>{"model", "body"}));
+
+    arm->SetActive(true);
+    Destroy(onArm);
+    engine.Step();
+    outside->SetParent(player);
+    EXPECT_EQ(nextStep(), (std::vector<std::string>{"model", "body"}));
 }
 
 TEST_F(AnimatorTest, CurvesMoveTransformsAndADisabledAnimatorFreezes) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace wisp;
@@ -179,6 +180,22 @@ TEST(MathTest, Conventions) {
     EXPECT_NEAR((look * math::Forward()).x, 1, 1e-5);
     EXPECT_NEAR(math::Angle(math::RotateTowards(math::Identity(), math::Euler(0, 90, 0), 30), math::Identity()), 30,
                 1e-3);
+}
+
+// Animation curves rebuild rotations from Euler angles every frame: leaving out the axes at zero
+// must give the very bits of the full product, zero signs included, or replays drift.
+TEST(MathTest, EulerWithAxesAtZeroIsBitForBitTheFullProduct) {
+    const float angles[] = {0, 30, -30, 90, -90, 180, -180, 270, 359.5f, 718.6f, -326.8f, 1e-7f};
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quat full =
+                    math::AngleAxis(y, math::Up()) * math::AngleAxis(x, math::Right()) * math::AngleAxis(z, math::Forward());
+                const Quat q = math::Euler(x, y, z);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(std::signbit(q[i]), std::signbit(full[i])) << x << " " << y << " " << z << " [" << i << "]";
+                EXPECT_EQ(q, full) << x << " " << y << " " << z;
+            }
 }
 
 TEST(TransformTest, WorldPlacementFollowsEveryChangeAlongTheChain) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,6 +164,28 @@ TEST_F(LifecycleTest, InactiveEntityWakesOnFirstActivation) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
     e->SetActive(false);
     EXPECT_EQ(g_trace.back(), "x.OnDisable");
+}
+
+// Activation changes do not rebuild the per-frame lists: a component switched off and on again,
+// even by an earlier component's Update, is called in its place in scene order.
+TEST_F(LifecycleTest, ReactivatedComponentsUpdateInSceneOrder) {
+    Entity* a = Entity::Create("a");
+    Recorder* first = AddRecorder(a, "a");
+    Entity* b = Entity::Create("b");
+    AddRecorder(b, "b");
+    engine.Step(0.001);
+    b->SetActive(false);
+    g_trace.clear();
+    engine.Step(0.001);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "b.Update"), 0);
+    first->onUpdate = [b] { b->SetActive(true); };
+    g_trace.clear();
+    engine.Step(0.001);
+    const std::vector<std::string> updates = {"a.Update", "b.OnEnable", "b.Update"};
+    std::vector<std::string> seen;
+    for (const std::string& t : g_trace)
+        if (t == "a.Update" || t == "b.Update" || t == "b.OnEnable") seen.push_back(t);
+    EXPECT_EQ(seen, updates);
 }
 
 TEST_F(LifecycleTest, DeferredDestroyEmptiesHandlesAtEndOfFrame) {
