@@ -52,9 +52,16 @@ void SceneResolution::Decide(float floorLevel) {
     if (average > target * kLate) {
         _steadyWindows = 0;
         if (_level <= floorLevel) return;
-        _level = std::max(_level * kStep, floorLevel);
-        if (_windowsSinceRaise >= 0) _raiseAfter = std::min(_raiseAfter * 2, kLongestRaiseAfter);
-        _windowsSinceRaise = -1;
+        if (_windowsSinceRaise >= 0) {  // one step up too many: back to where it held
+            _level = std::max(_level * kStep, floorLevel);
+            _raiseAfter = std::min(_raiseAfter * 2, kLongestRaiseAfter);
+            _windowsSinceRaise = -1;
+            return;
+        }
+        // Far too slow, a bigger step: to the size whose pixels fit the time, as if they were all
+        // that counted, but no more than three ordinary steps at once.
+        float step = float(std::clamp(std::sqrt(target / average), double(kStep * kStep * kStep), double(kStep)));
+        _level = std::max(_level * step, floorLevel);
         return;
     }
     if (average > target * kSteady) {

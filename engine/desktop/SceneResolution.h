@@ -27,7 +27,8 @@ class SceneResolution {
 public:
     // Frames averaged before each decision (half a second at 60 fps).
     static constexpr int kWindow = 30;
-    // Each step scales both sides by this (about 0.8 of the pixels).
+    // Each step scales both sides by this (about 0.8 of the pixels); a step down for frames far
+    // too slow may take up to three at once.
     static constexpr float kStep = 0.9f;
     // Steady windows before a step up; doubled after each step up that did not hold, halved
     // after one that did.

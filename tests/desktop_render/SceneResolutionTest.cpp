@@ -41,15 +41,17 @@ TEST(SceneResolutionTest, LateFramesStepDownToTheFloorAndNoFurther) {
     SceneResolution resolution;
     resolution.Configure({.offscreen = true, .maxPixels = 600000, .minPixels = 100000, .dynamic = true});
     SceneSize s = resolution.Next(kWidth, kHeight, 0);
-    int steps = 0;
+    int atFloor = -1;
     for (int frame = 0; frame < 60 * 20; ++frame) {
         SceneSize next = resolution.Next(kWidth, kHeight, 1.0 / 20);  // hopelessly slow
         EXPECT_LE(Pixels(next), Pixels(s));
-        steps += Pixels(next) < Pixels(s);
         s = next;
+        if (atFloor < 0 && Pixels(s) <= 101500) atFloor = frame;
     }
     EXPECT_NEAR(Pixels(s), 100000, 1500);
-    EXPECT_GE(steps, 5);
+    // Far too slow frames take big steps: a sixth of the pixels in a few windows.
+    EXPECT_GE(atFloor, 0);
+    EXPECT_LE(atFloor, SceneResolution::kWindow * 3);
     // One slow window is enough for a step: half a second.
     SceneResolution fresh;
     fresh.Configure(resolution.settings());
