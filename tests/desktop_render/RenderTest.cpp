@@ -55,6 +55,23 @@ protected:
         return r;
     }
 
+    // "HELLO" in yellow, 120 pixels high, at phone pixels (100, 1900): the drawable's (50, 950)
+    // at half size.
+    void AddLabel() {
+        Entity* canvas = Entity::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        Entity* label = Entity::Create("Label", canvas);
+        auto* rt = label->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {100, 1900};
+        rt->sizeDelta = {880, 300};
+        auto* text = label->AddComponent<Text>();
+        text->text = "HELLO";
+        text->fontSize = 120;
+        text->color = {1, 1, 0, 1};
+    }
+
     static bool Near(const Color& a, const Color& b, float tolerance = 3 / 255.0f) {
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
@@ -64,20 +81,7 @@ TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
     auto lit = std::make_shared<Material>();
     lit->color = colors::Red;
     Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), lit);
-
-    Entity* canvas = Entity::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    Entity* label = Entity::Create("Label", canvas);
-    auto* rt = label->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {100, 1900};  // phone pixels: the drawable's (50, 950) at half size
-    rt->sizeDelta = {880, 300};
-    auto* text = label->AddComponent<Text>();
-    text->text = "HELLO";
-    text->fontSize = 120;
-    text->color = {1, 1, 0, 1};
-
+    AddLabel();
     engine->Step();
 
     Color middle = Pixel(270, 585);
@@ -120,18 +124,7 @@ TEST_F(RenderTest, AWideWindowShowsThePhoneScreenBetweenDarkBars) {
 // on top keeps every pixel of the window.
 TEST_F(RenderTest, AnOffscreenSceneAtHalfSizeLiesWhereTheFullOneDoesUnderSharpText) {
     Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), Flat(colors::Red));
-    Entity* canvas = Entity::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    Entity* label = Entity::Create("Label", canvas);
-    auto* rt = label->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {100, 1900};
-    rt->sizeDelta = {880, 300};
-    auto* text = label->AddComponent<Text>();
-    text->text = "HELLO";
-    text->fontSize = 120;
-    text->color = {1, 1, 0, 1};
+    AddLabel();
 
     auto red = [](const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
     auto yellow = [](const Color& c) { return c.r > 0.97f && c.g > 0.97f && c.b < 0.1f; };
