@@ -2,6 +2,8 @@
 
 #include "engine/web/Canvas.h"
 
+#include <algorithm>
+
 namespace wisp {
 
 std::unique_ptr<WebRenderSystem> WebRenderSystem::Create(Canvas& canvas, std::string& error) {
@@ -12,7 +14,8 @@ std::unique_ptr<WebRenderSystem> WebRenderSystem::Create(Canvas& canvas, std::st
 
 namespace {
 
-// Half the phone's sides: what a phone's GPU fills at 60 frames per second with room to spare.
+// The scene gets at most the page's CSS pixels (a high-density screen's extra pixels go to the
+// text and the buttons), and no more than half the phone's sides in a large window.
 constexpr int kMostScenePixels = PhoneScreen::kWidth * PhoneScreen::kHeight / 4;
 // Never below half the sides of the page's CSS pixels.
 constexpr double kFewestOfCssPixels = 0.25;
@@ -28,8 +31,9 @@ void WebRenderSystem::Render() {
     SceneResolutionSettings settings;
     settings.offscreen = true;
     settings.dynamic = true;
-    settings.maxPixels = kMostScenePixels;
-    settings.minPixels = int(double(view.width) * view.height / (ratio * ratio) * kFewestOfCssPixels);
+    double cssPixels = double(view.width) * view.height / (ratio * ratio);
+    settings.maxPixels = std::min(kMostScenePixels, int(cssPixels));
+    settings.minPixels = int(cssPixels * kFewestOfCssPixels);
     if (settings.minPixels != _phone->sceneResolution().minPixels) _phone->SetSceneResolution(settings);
     _phone->Draw(width, height);
 }

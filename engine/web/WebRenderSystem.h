@@ -1,8 +1,8 @@
 #pragma once
 // The render phase in the browser: the phone screen (see PhoneRenderer) on the page's canvas;
 // the browser shows the frame when the frame's callback returns. The scene is drawn at a
-// resolution that follows the frame rate, between half the phone's sides and half the page's
-// CSS pixels; the 2D keeps the canvas's full resolution.
+// resolution that follows the frame rate, at most the page's CSS pixels (and half the phone's
+// sides), at least half their sides; the 2D keeps the canvas's full resolution.
 #include "engine/core/EngineSystem.h"
 #include "engine/desktop/PhoneRenderer.h"
 
