@@ -4,7 +4,10 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/desktop/AdOverlayView.h"
+#include "engine/sdk/LocalAdNetwork.h"
 #include "engine/web/Canvas.h"
+#include "engine/web/WebRenderSystem.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
 #include "kit/core/KSManager.h"
@@ -20,6 +23,7 @@ namespace {
 
 const FrameStats* g_stats = nullptr;
 const Canvas* g_canvas = nullptr;
+const WebRenderSystem* g_render = nullptr;
 
 // "Root/Child/Grandchild": an active UI element of the scene; null when there is none.
 const RectTransform* Element(const char* path) {
@@ -47,9 +51,10 @@ double ElementCenter(const char* path, bool y) {
 
 }  // namespace
 
-void TestHooks::Watch(const FrameStats* stats, const Canvas* canvas) {
+void TestHooks::Watch(const FrameStats* stats, const Canvas* canvas, const WebRenderSystem* render) {
     g_stats = stats;
     g_canvas = canvas;
+    g_render = render;
 }
 
 extern "C" {
@@ -59,6 +64,16 @@ EMSCRIPTEN_KEEPALIVE int wisp_frames() { return g_stats ? int(g_stats->frames())
 EMSCRIPTEN_KEEPALIVE double wisp_average_work_ms() { return g_stats ? g_stats->averageWorkMs() : 0; }
 
 EMSCRIPTEN_KEEPALIVE double wisp_average_interval_ms() { return g_stats ? g_stats->averageIntervalMs() : 0; }
+
+// The drawing buffer pixels the 3D scene had in the last frame.
+EMSCRIPTEN_KEEPALIVE int wisp_scene_width() { return g_render ? g_render->sceneSize().width : 0; }
+EMSCRIPTEN_KEEPALIVE int wisp_scene_height() { return g_render ? g_render->sceneSize().height : 0; }
+
+// 1 while the local ad network shows its banner (a loaded ad, not only the strip behind it).
+EMSCRIPTEN_KEEPALIVE int wisp_banner_shown() {
+    LocalAdNetwork* ads = AdOverlayView::Network();
+    return ads && ads->overlay().banner ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE double wisp_element_x(const char* path) { return ElementCenter(path, false); }
 EMSCRIPTEN_KEEPALIVE double wisp_element_y(const char* path) { return ElementCenter(path, true); }

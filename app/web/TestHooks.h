@@ -5,10 +5,11 @@
 
 namespace wisp {
 class Canvas;
-}
+class WebRenderSystem;
+}  // namespace wisp
 
 class TestHooks {
 public:
-    // The frame statistics and the canvas the hooks report on.
-    static void Watch(const wisp::FrameStats* stats, const wisp::Canvas* canvas);
+    // The frame statistics, the canvas and the renderer the hooks report on.
+    static void Watch(const wisp::FrameStats* stats, const wisp::Canvas* canvas, const wisp::WebRenderSystem* render);
 };

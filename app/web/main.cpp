@@ -90,12 +90,12 @@ void Start() {
         p.engine->onPause.Add([sound](bool paused) { sound->SetDevicePaused(paused); });
     std::unique_ptr<WebRenderSystem> renderer = WebRenderSystem::Create(*p.canvas, error);
     if (!renderer) return Fail(error);
-    p.engine->AddSystem(std::move(renderer));
+    const WebRenderSystem* render = p.engine->AddSystem(std::move(renderer));
     p.pump = std::make_unique<WebEventPump>(*p.canvas, *p.engine);
     if (!StartKitAndFirstScene(p.options)) return Fail("the game cannot start (see the log)");
     if (!p.session.Open(p.options, error)) return Fail(error);
     p.session.StartLevel(p.options);
-    TestHooks::Watch(&p.stats, p.canvas.get());
+    TestHooks::Watch(&p.stats, p.canvas.get(), render);
     emscripten_set_main_loop(Frame, 0, false);
 }
 

@@ -27,6 +27,8 @@ public:
     // Null when Dear ImGui is not set up.
     DeveloperOverlay* developerOverlay() { return _developer.get(); }
     const SceneRenderer::Stats& sceneStats() const { return _phone->sceneStats(); }
+    void SetSceneResolution(const SceneResolutionSettings& settings) { _phone->SetSceneResolution(settings); }
+    SceneSize sceneSize() const { return _phone->sceneSize(); }
     GpuMeshCache& meshes() { return _phone->meshes(); }
 
 private:

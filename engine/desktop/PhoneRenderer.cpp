@@ -13,6 +13,21 @@ namespace {
 // What shows while no camera is in the scene.
 constexpr Color kNoCameraColor{0.19f, 0.30f, 0.47f, 1};
 
+// Dark bars beside the phone screen where the drawable does not match its proportions.
+void ClearBars(const PixelRect& view, int dw, int dh) {
+    if (view.width == dw && view.height == dh) return;
+    glClearColor(0.04f, 0.04f, 0.05f, 1);
+    auto clear = [](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        glScissor(x, y, w, h);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    clear(0, 0, view.x, dh);
+    clear(view.x + view.width, 0, dw - view.x - view.width, dh);
+    clear(view.x, 0, view.width, view.y);
+    clear(view.x, view.y + view.height, view.width, dh - view.y - view.height);
+}
+
 }  // namespace
 
 std::unique_ptr<PhoneRenderer> PhoneRenderer::Create(std::string& error) {
@@ -38,23 +53,36 @@ PixelRect PhoneRenderer::Draw(int dw, int dh) {
     // Kept every frame: a device installed later would come with another size.
     Device::Get().SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
 
-    glDisable(GL_SCISSOR_TEST);
-    if (view.width != dw || view.height != dh) {  // dark bars beside the phone screen
-        glViewport(0, 0, dw, dh);
-        glClearColor(0.04f, 0.04f, 0.05f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    glViewport(view.x, view.y, view.width, view.height);
+    // Only the phone screen's pixels are cleared and drawn; the bars get their own colour.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x, view.y, view.width, view.height);
+    ClearBars(view, dw, dh);
+
     Camera* camera = Camera::main();
     Color clear = camera ? camera->clearColor : kNoCameraColor;
+    _sceneSize = _resolution.Next(view.width, view.height, engine.time().unscaledDeltaTime);
+    bool offscreen = _resolution.settings().offscreen;
+    if (offscreen && !_target.Bind(_sceneSize.width, _sceneSize.height)) {
+        SceneResolutionSettings direct = _resolution.settings();
+        direct.offscreen = false;
+        _resolution.Configure(direct);
+        _sceneSize = {view.width, view.height};
+        offscreen = false;
+    }
+    if (offscreen) {
+        glScissor(0, 0, _sceneSize.width, _sceneSize.height);
+    } else {
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
+    }
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
         camera->aspect = float(PhoneScreen::kWidth) / float(PhoneScreen::kHeight);
-        _scene.Draw(engine, *camera);
+        _scene.Draw(engine, *camera, _sceneSize.height);
+    }
+    if (offscreen) {
+        glScissor(view.x, view.y, view.width, view.height);
+        _target.Present(view);
     }
 
     // 2D on top, in phone screen pixels.

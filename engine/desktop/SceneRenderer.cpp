@@ -455,7 +455,7 @@ void SceneRenderer::DrawMesh(const GpuMesh& gpu, const Shading& shading, bool mi
     _stats.instances += int(count);
 }
 
-void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
+void SceneRenderer::Draw(const Engine& engine, const Camera& camera, int viewportHeight) {
     _stats = {};
     _opaque.clear();
     _batches.clear();
@@ -481,9 +481,9 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
     _frustum[4] = t[3] + t[2];
     _frustum[5] = t[3] - t[2];
     for (Vec4& p : _frustum) p /= std::max(glm::length(Vec3(p)), 1e-6f);
-    GLint viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    _pixelsAtUnitDepth = float(viewport[3]) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    // Given, not asked of the driver: in the browser each query goes through WebGL and makes a
+    // new array.
+    _pixelsAtUnitDepth = float(viewportHeight) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
 
     for (const Entity* root : engine.roots()) Collect(*root, Mat4(1));
     if (!_haveLight) {  // a sun from above, behind the left shoulder

@@ -42,8 +42,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init();
-    // Draws into the bound framebuffer and viewport (already cleared).
-    void Draw(const Engine& engine, const Camera& camera);
+    // Draws into the bound framebuffer and viewport (already cleared), `viewportHeight` pixels
+    // high: it decides which meshes are small enough for their coarse copy.
+    void Draw(const Engine& engine, const Camera& camera, int viewportHeight);
     const Stats& stats() const { return _stats; }
 
 private:

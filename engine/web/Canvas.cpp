@@ -18,7 +18,8 @@ std::unique_ptr<Canvas> Canvas::Create(const char* selector, std::string& error)
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = false;
-    attributes.depth = true;
+    // The scene has a depth buffer of its own (see SceneTarget); the 2D on top needs none.
+    attributes.depth = false;
     attributes.stencil = false;
     // A software rasteriser pays for every sample; the desktop draws without them too.
     attributes.antialias = false;

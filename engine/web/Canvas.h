@@ -21,6 +21,8 @@ public:
     // Sizes the drawing buffer to the canvas's CSS size at the device pixel ratio.
     void FollowPageSize();
     void DrawableSize(int& width, int& height) const;
+    // Drawing buffer pixels to a CSS pixel (the device pixel ratio, as rounded).
+    double pixelRatio() const { return double(_width) / _cssWidth; }
     // A point in CSS pixels from the canvas's top left, on the phone screen (y up).
     Vec2 ToPhoneScreen(float cssX, float cssY) const;
     // The other way: a phone screen point in CSS pixels from the canvas's top left.

@@ -55,6 +55,23 @@ protected:
         return r;
     }
 
+    // "HELLO" in yellow, 120 pixels high, at phone pixels (100, 1900): the drawable's (50, 950)
+    // at half size.
+    void AddLabel() {
+        Entity* canvas = Entity::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        Entity* label = Entity::Create("Label", canvas);
+        auto* rt = label->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {100, 1900};
+        rt->sizeDelta = {880, 300};
+        auto* text = label->AddComponent<Text>();
+        text->text = "HELLO";
+        text->fontSize = 120;
+        text->color = {1, 1, 0, 1};
+    }
+
     static bool Near(const Color& a, const Color& b, float tolerance = 3 / 255.0f) {
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
@@ -64,20 +81,7 @@ TEST_F(RenderTest, BoxInTheMiddleOverTheClearColourWithText) {
     auto lit = std::make_shared<Material>();
     lit->color = colors::Red;
     Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), lit);
-
-    Entity* canvas = Entity::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    Entity* label = Entity::Create("Label", canvas);
-    auto* rt = label->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {100, 1900};  // phone pixels: the drawable's (50, 950) at half size
-    rt->sizeDelta = {880, 300};
-    auto* text = label->AddComponent<Text>();
-    text->text = "HELLO";
-    text->fontSize = 120;
-    text->color = {1, 1, 0, 1};
-
+    AddLabel();
     engine->Step();
 
     Color middle = Pixel(270, 585);
@@ -101,14 +105,42 @@ TEST_F(RenderTest, AWideWindowShowsThePhoneScreenBetweenDarkBars) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
+    Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), Flat(colors::Red));
+    for (bool offscreen : {false, true}) {
+        render->SetSceneResolution({.offscreen = offscreen, .maxPixels = 270 * 585});
+        engine->Step();
+        PixelRect view = window->Viewport();
+        EXPECT_EQ(view.width, 540);
+        EXPECT_EQ(view.x, 230);
+        EXPECT_TRUE(Near(Pixel(240, 585), kClear)) << "offscreen " << offscreen;
+        EXPECT_TRUE(Near(Pixel(500, 585), colors::Red)) << "offscreen " << offscreen;
+        Color bar = Pixel(100, 585);
+        EXPECT_LT(bar.r + bar.g + bar.b, 0.2f);
+        EXPECT_LT(Pixel(900, 585).b, 0.1f);
+    }
+}
+
+// The scene drawn offscreen at half the sides is scaled up into the same place, while the text
+// on top keeps every pixel of the window.
+TEST_F(RenderTest, AnOffscreenSceneAtHalfSizeLiesWhereTheFullOneDoesUnderSharpText) {
+    Add("Box", PrimitiveType::Box, {0, 0, 0}, Vec3(1.5f), Flat(colors::Red));
+    AddLabel();
+
+    auto red = [](const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
+    auto yellow = [](const Color& c) { return c.r > 0.97f && c.g > 0.97f && c.b < 0.1f; };
     engine->Step();
-    PixelRect view = window->Viewport();
-    EXPECT_EQ(view.width, 540);
-    EXPECT_EQ(view.x, 230);
-    EXPECT_TRUE(Near(Pixel(500, 585), kClear));
-    Color bar = Pixel(100, 585);
-    EXPECT_LT(bar.r + bar.g + bar.b, 0.2f);
-    EXPECT_LT(Pixel(900, 585).b, 0.1f);
+    int fullRed = Count(0, 0, 540, 1170, red), fullText = Count(50, 950, 490, 1100, yellow);
+    ASSERT_GT(fullRed, 10000);
+    ASSERT_GT(fullText, 300);
+
+    render->SetSceneResolution({.offscreen = true, .maxPixels = 270 * 585});
+    engine->Step();
+    EXPECT_EQ(render->sceneSize(), (SceneSize{270, 585}));
+    EXPECT_NEAR(Count(0, 0, 540, 1170, red), fullRed, fullRed * 0.03);
+    EXPECT_TRUE(red(Pixel(270, 585)));
+    for (auto [x, y] : {std::pair{10, 10}, {530, 10}, {10, 700}, {270, 900}})
+        EXPECT_TRUE(Near(Pixel(x, y), kClear)) << "at " << x << ", " << y;
+    EXPECT_NEAR(Count(50, 950, 490, 1100, yellow), fullText, fullText * 0.02);
 }
 
 TEST_F(RenderTest, SeeThroughThingsBlendFarthestFirst) {

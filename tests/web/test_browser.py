@@ -64,27 +64,42 @@ class BrowserTest(unittest.TestCase):
         self.assertLess(first_frame, 10)
         size = self.browser.js("return [innerWidth, innerHeight, devicePixelRatio, document.scrollingElement.scrollHeight]")
         self.assertEqual(size[:3], [412, 915, 2.625])
+        # The 3D scene is drawn smaller and scaled up: at most half the phone's sides, never
+        # below half the page's CSS pixels.
+        scene = self.browser.js("return wispTest.sceneSize()")
+        self.assertLessEqual(scene[0] * scene[1], 1080 * 2340 / 4 * 1.01)
+        self.assertGreaterEqual(scene[0], 412 * 0.5 - 1)
         self.assertLessEqual(size[3], 915, "nothing to scroll")
+        # The strip behind the banner shows at once, white; the banner's ad a moment later.
+        self.browser.wait(lambda: self.browser.js("return wispTest.bannerShown()"), 10, "the banner's ad")
         shot = self.browser.driver.get_screenshot_as_base64()
         if ARTEFACTS:
             with open(os.path.join(ARTEFACTS, "home.png"), "wb") as f:
                 f.write(base64.b64decode(shot))
-        # Drawn pixels, not a blank page: the screenshot holds many colours.
-        colours = self.browser.driver.execute_async_script("""
+        # Drawn pixels, not a blank page: the screenshot holds many colours, and the banner at
+        # the bottom (from 91 % to 99 % of the page's height) its dark text on the light strip.
+        colours, ink = self.browser.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const image = new Image();
             image.onload = () => {
                 const copy = document.createElement('canvas');
-                copy.width = 103; copy.height = 229;
+                copy.width = image.width; copy.height = image.height;
                 const g = copy.getContext('2d');
-                g.drawImage(image, 0, 0, copy.width, copy.height);
+                g.drawImage(image, 0, 0);
                 const d = g.getImageData(0, 0, copy.width, copy.height).data;
                 const seen = new Set();
-                for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i+1] >> 4) << 4 | (d[i+2] >> 4));
-                done(seen.size);
+                let ink = 0;
+                const top = Math.round(copy.height * 0.925), bottom = Math.round(copy.height * 0.975);
+                for (let i = 0; i < d.length; i += 4) {
+                    seen.add((d[i] >> 4) << 8 | (d[i+1] >> 4) << 4 | (d[i+2] >> 4));
+                    const y = Math.floor(i / 4 / copy.width);
+                    if (y >= top && y < bottom && d[i] < 80 && d[i+1] < 80 && d[i+2] < 90) ink++;
+                }
+                done([seen.size, ink]);
             };
             image.src = 'data:image/png;base64,' + arguments[0];""", shot)
         self.assertGreater(colours, 20, "the canvas shows the home screen, not one flat colour")
+        self.assertGreater(ink, 2000, "the banner's text shows on its strip")
         # Every shader built, every sound decoded, every asset loaded.
         errors = [line for line in self.browser.console().splitlines() if "[error]" in line]
         self.assertEqual(errors, [])

@@ -128,9 +128,10 @@ def chromium_problem():
 
 
 class Browser:
-    """One headless Chromium with its own profile (IndexedDB lasts across reloads and tabs)."""
+    """One headless Chromium with its own profile (IndexedDB lasts across reloads and tabs), at
+    the phone's size; `pixel_ratio` replaces the phone's device scale."""
 
-    def __init__(self):
+    def __init__(self, pixel_ratio=None):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -142,7 +143,8 @@ class Browser:
                     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                     f"--user-data-dir={self.profile}", f"--window-size={PHONE['width']},{PHONE['height']}"):
             options.add_argument(arg)
-        options.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE, "userAgent": PHONE_AGENT})
+        metrics = dict(PHONE, pixelRatio=pixel_ratio or PHONE["pixelRatio"])
+        options.add_experimental_option("mobileEmulation", {"deviceMetrics": metrics, "userAgent": PHONE_AGENT})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_page_load_timeout(30)
