@@ -46,7 +46,9 @@ void Canvas::FollowPageSize() {
     emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight);
     _cssWidth = std::max(cssWidth, 1.0);
     _cssHeight = std::max(cssHeight, 1.0);
-    double ratio = emscripten_get_device_pixel_ratio();
+    // Past twice the CSS pixels a phone's screen shows no sharper text, and the browser's
+    // compositing of a larger canvas costs frames.
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelRatio);
     int width = std::max(1, int(std::lround(_cssWidth * ratio)));
     int height = std::max(1, int(std::lround(_cssHeight * ratio)));
     if (width != _width || height != _height) {

@@ -1,7 +1,7 @@
 #pragma once
 // The page's canvas with its WebGL 2 context. The canvas fills the browser window (the page's
 // style does that); its drawing buffer follows the window's CSS size times the device pixel
-// ratio, and the phone screen is fitted into it as into a desktop window.
+// ratio (at most kMostPixelRatio), and the phone screen is fitted into it as into a desktop window.
 #include "engine/desktop/PhoneScreen.h"
 
 #include <memory>
@@ -11,6 +11,9 @@ namespace wisp {
 
 class Canvas {
 public:
+    // Drawing-buffer pixels per CSS pixel at the most, whatever the device's ratio.
+    static constexpr double kMostPixelRatio = 2.0;
+
     // Null, with the reason, when the browser gives no WebGL 2 context.
     static std::unique_ptr<Canvas> Create(const char* selector, std::string& error);
     ~Canvas();
