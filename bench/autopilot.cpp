@@ -82,7 +82,12 @@ static void BM_AutopilotTrack(benchmark::State& state) {
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
     state.counters["x_cpu_time"] = cpu > 0 ? simulated / cpu : 0;
 }
-// Level 1 is the tutorial; levels 2 to 13 are the twelve regular tracks.
-BENCHMARK(BM_AutopilotTrack)->DenseRange(2, 13)->Iterations(getenv("WISP_ITER") ? atoi(getenv("WISP_ITER")) : 3)->Unit(benchmark::kMillisecond);
+// Level 1 is the tutorial; levels 2 to 13 are the twelve regular tracks. Each is played 3 times,
+// or WISP_AUTOPILOT_ITERATIONS times (more samples for a profiler).
+static int Iterations() {
+    const char* set = std::getenv("WISP_AUTOPILOT_ITERATIONS");
+    return set && std::atoi(set) > 0 ? std::atoi(set) : 3;
+}
+BENCHMARK(BM_AutopilotTrack)->DenseRange(2, 13)->Iterations(Iterations())->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
