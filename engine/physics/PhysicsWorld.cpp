@@ -114,10 +114,9 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 RigidBody* PhysicsWorld::FindBodyFor(const Entity& entity) {
-    for (const Entity* e = &entity; e; e = e->parent())
-        for (const auto& component : e->components())
-            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world) return body;
-    return nullptr;
+    // An enabled body is one its world has registered.
+    PhysicsWorld* world = Find();
+    return world ? world->BodyFor(entity) : nullptr;
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {

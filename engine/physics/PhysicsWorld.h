@@ -133,7 +133,7 @@ private:
     void Forget(const Collider& c);
     void Forget(const RigidBody& b);
     void MarkPhysicsBelow(const Entity& e);
-    // FindBodyFor through the registry.
+    // The nearest body on the entity or above it that this world has registered.
     RigidBody* BodyFor(const Entity& entity) const;
     bool Sweep(const RigidBody& b, const btTransform& pose, const Vec3& delta, float& fraction, Vec3& normal);
 
